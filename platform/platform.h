@@ -1,0 +1,107 @@
+// The game's one seam to the operating system: the window and its OpenGL context, the message
+// queue, the millisecond tick count, message boxes and the program's folder. The shell is the only
+// caller. Back ends are picked at link time: platform/sdl for the real game, platform/null for
+// tests and headless programs (see platform/null/null_platform.h for its script controls).
+// The audio device and the picture loader have their own small headers beside this one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Window messages, numbered as the Win32 ones the shell's window procedure was written against.
+enum : uint32_t {
+    MSG_SIZE = 0x0005,        // lParam: client width (low word), height (high word)
+    MSG_ACTIVATE = 0x0006,    // wParam high word: 1 while minimised, 0 otherwise
+    MSG_CLOSE = 0x0010,       // the player asked to close the window
+    MSG_QUIT = 0x0012,        // wParam: exit code; posted by postQuit
+    MSG_KEYDOWN = 0x0100,     // wParam: virtual-key code
+    MSG_KEYUP = 0x0101,       // wParam: virtual-key code
+    MSG_SYSKEYDOWN = 0x0104,  // a key while ALT is held, or F10
+    MSG_SYSKEYUP = 0x0105,
+    MSG_SYSCOMMAND = 0x0112,  // wParam: SYSCMD_*
+    MSG_MOUSEMOVE = 0x0200,   // lParam: x (low word), y (high word), unsigned 16 bit
+};
+
+enum : uint32_t {
+    SYSCMD_SCREENSAVE = 0xF140,
+    SYSCMD_MONITORPOWER = 0xF170,
+};
+
+struct Message {
+    uint32_t message = 0;
+    uint32_t wParam = 0;
+    uint32_t lParam = 0;
+};
+
+// Virtual-key codes the game names (the rest follow the same numbering: letters 'A'..'Z',
+// digits '0'..'9', F1 = 0x70 ...).
+enum : uint8_t {
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_PAUSE = 0x13,
+    VK_CAPITAL = 0x14,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_F1 = 0x70,
+    VK_F10 = 0x79,
+    VK_OEM_5 = 0xDC,  // the backslash key: zoom drag modifier
+};
+
+enum class Icon { Exclamation, Stop, Information };
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+// Message box without owner. With GLIMMERHAUS_MESSAGES=stderr it prints "TITLE: text" on one
+// line instead and answers Yes/Ok; when no box can be shown it prints to stderr as well.
+Answer messageBox(const char* title, const char* text, Icon icon, Buttons buttons);
+
+// Window life cycle, step by step so the shell can report each failure on its own.
+bool registerWindowClass();
+bool changeDisplayMode(int width, int height, int bits);  // full screen; false when refused
+void restoreDisplayMode();
+void showCursor(bool visible);
+bool createWindow(const char* title, int width, int height, bool fullscreen);
+bool getDeviceContext();
+bool choosePixelFormat(int colourBits, int depthBits);  // double-buffered RGBA
+bool setPixelFormat();
+bool createContext();
+bool makeCurrent();
+bool releaseCurrent();         // no context current
+bool deleteContext();
+bool releaseDeviceContext();
+bool destroyWindow();
+void showWindow();             // show, bring to the front, take the keyboard focus
+void swapBuffers();
+
+// The message queue: one message per call, in arrival order, without waiting.
+bool peekMessage(Message& out);
+void postQuit(int exitCode);
+// What a message the window procedure does not handle gets by default (nothing here).
+int32_t defaultWindowProc(const Message& message);
+
+// Milliseconds since some fixed start; wraps modulo 2^32, so take differences as uint32_t.
+uint32_t tickCount();
+// Tests and scripted runs put a clock of their own in place of the real one; nullptr restores it.
+using ClockSource = uint32_t (*)();
+void setClockSource(ClockSource source);
+
+// The folder the executable lives in, ending in '/'; the game's data/ sits there.
+std::string programFolder();
+
+}  // namespace platform
