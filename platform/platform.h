@@ -103,5 +103,8 @@ void setClockSource(ClockSource source);
 
 // The folder the executable lives in, ending in '/'; the game's data/ sits there.
 std::string programFolder();
+// Makes programFolder() the working directory, so "data/..." names the game's own files whatever
+// folder the player started it from. False when the folder cannot be entered.
+bool enterProgramFolder();
 
 }  // namespace platform

@@ -1,0 +1,138 @@
+// The null back end: every window step succeeds unless a test says otherwise, the clock only moves
+// when told to, and the message queue is a script.
+#include "platform/null/null_platform.h"
+
+#include <unistd.h>
+
+#include "platform/message_line.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <set>
+
+namespace platform {
+namespace {
+
+struct Scripted {
+    Message message;
+    uint32_t turn;
+};
+
+struct NullState {
+    std::set<std::string> failing;
+    Answer answer = Answer::Yes;
+    std::deque<Scripted> script;
+    std::deque<Message> posted;
+    uint32_t peeks = 0;
+    uint32_t turnLimit = 1000000;
+    uint32_t tick = 0;
+    ClockSource clock = nullptr;
+    std::vector<std::string> calls;
+    std::vector<null::ShownBox> boxes;
+};
+
+NullState& st() {
+    static NullState s;
+    return s;
+}
+
+bool step(const char* name) {
+    st().calls.emplace_back(name);
+    return st().failing.count(name) == 0;
+}
+
+}  // namespace
+
+namespace null {
+
+void reset() { st() = NullState{}; }
+void failStep(const std::string& name) { st().failing.insert(name); }
+void answerQuestions(Answer answer) { st().answer = answer; }
+void scriptMessage(const Message& message, uint32_t turn) { st().script.push_back({message, turn}); }
+void setTurnLimit(uint32_t turns) { st().turnLimit = turns; }
+uint32_t peekCount() { return st().peeks; }
+void setTick(uint32_t ms) { st().tick = ms; }
+void advanceTick(uint32_t ms) { st().tick += ms; }
+const std::vector<std::string>& calls() { return st().calls; }
+const std::vector<ShownBox>& boxes() { return st().boxes; }
+int callCount(const std::string& name) {
+    return static_cast<int>(std::count(st().calls.begin(), st().calls.end(), name));
+}
+
+}  // namespace null
+
+Answer messageBox(const char* title, const char* text, Icon icon, Buttons buttons) {
+    st().calls.emplace_back("messageBox");
+    st().boxes.push_back({title, text, icon, buttons});
+    const char* mode = std::getenv("GLIMMERHAUS_MESSAGES");
+    if (mode && std::strcmp(mode, "stderr") == 0) printOneLine(title, text);
+    return buttons == Buttons::YesNo ? st().answer : Answer::Ok;
+}
+
+bool registerWindowClass() { return step("registerWindowClass"); }
+bool changeDisplayMode(int, int, int) { return step("changeDisplayMode"); }
+void restoreDisplayMode() { st().calls.emplace_back("restoreDisplayMode"); }
+void showCursor(bool visible) { st().calls.emplace_back(visible ? "showCursor(1)" : "showCursor(0)"); }
+bool createWindow(const char*, int, int, bool fullscreen) {
+    st().calls.emplace_back(fullscreen ? "fullscreenWindow" : "framedWindow");
+    return step("createWindow");
+}
+bool getDeviceContext() { return step("getDeviceContext"); }
+bool choosePixelFormat(int, int) { return step("choosePixelFormat"); }
+bool setPixelFormat() { return step("setPixelFormat"); }
+bool createContext() { return step("createContext"); }
+bool makeCurrent() { return step("makeCurrent"); }
+bool releaseCurrent() { return step("releaseCurrent"); }
+bool deleteContext() { return step("deleteContext"); }
+bool releaseDeviceContext() { return step("releaseDeviceContext"); }
+bool destroyWindow() { return step("destroyWindow"); }
+void showWindow() { st().calls.emplace_back("showWindow"); }
+void swapBuffers() { st().calls.emplace_back("swapBuffers"); }
+
+bool peekMessage(Message& out) {
+    NullState& s = st();
+    uint32_t turn = s.peeks++;
+    if (!s.posted.empty()) {
+        out = s.posted.front();
+        s.posted.pop_front();
+        s.calls.emplace_back("message");
+        return true;
+    }
+    if (!s.script.empty() && s.script.front().turn <= turn) {
+        out = s.script.front().message;
+        s.script.pop_front();
+        s.calls.emplace_back("message");
+        return true;
+    }
+    if (s.script.empty() && turn >= s.turnLimit) {
+        out = Message{MSG_QUIT, 99, 0};
+        return true;
+    }
+    return false;
+}
+
+void postQuit(int exitCode) {
+    st().calls.emplace_back("postQuit");
+    st().posted.push_back(Message{MSG_QUIT, static_cast<uint32_t>(exitCode), 0});
+}
+
+int32_t defaultWindowProc(const Message&) { return 0; }
+
+uint32_t tickCount() { return st().clock ? st().clock() : st().tick; }
+void setClockSource(ClockSource source) { st().clock = source; }
+
+std::string programFolder() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "./";
+    std::string folder(path, static_cast<size_t>(n));
+    size_t slash = folder.rfind('/');
+    return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
+}
+
+bool enterProgramFolder() { return chdir(programFolder().c_str()) == 0; }
+
+}  // namespace platform

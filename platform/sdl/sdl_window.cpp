@@ -1,0 +1,226 @@
+// SDL2 back end of the window seam: the game window with its OpenGL 1.1 context, the full-screen
+// display mode, and the message queue that turns SDL events into the window messages the shell's
+// window procedure understands.
+#include <SDL.h>
+
+#include <deque>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace platform {
+namespace {
+
+struct SdlWindowState {
+    bool videoStarted = false;
+    bool modeAccepted = false;  // changeDisplayMode found the requested full-screen mode
+    SDL_DisplayMode mode{};
+    SDL_Window* window = nullptr;
+    bool deviceContext = false;  // SDL has no separate device context; this tracks the step
+    bool pixelFormatChosen = false;
+    SDL_GLContext context = nullptr;
+    std::deque<Message> queue;
+};
+
+SdlWindowState state;
+
+uint32_t packWords(int low, int high) {
+    return (static_cast<uint32_t>(low) & 0xFFFFu) | ((static_cast<uint32_t>(high) & 0xFFFFu) << 16);
+}
+
+void push(uint32_t message, uint32_t wParam, uint32_t lParam) {
+    state.queue.push_back(Message{message, wParam, lParam});
+}
+
+bool windowMinimised() {
+    return state.window && (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void translateWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            push(MSG_ACTIVATE, packWords(1, 0), 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            push(MSG_ACTIVATE, packWords(0, windowMinimised() ? 1 : 0), 0);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            push(MSG_ACTIVATE, packWords(0, 1), 0);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int w = e.data1, h = e.data2;
+            if (state.window) SDL_GL_GetDrawableSize(state.window, &w, &h);
+            push(MSG_SIZE, 0, packWords(w, h));
+            break;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+            push(MSG_CLOSE, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void translateKey(const SDL_KeyboardEvent& e) {
+    uint8_t vk = virtualKeyFor(e.keysym.sym, e.keysym.scancode);
+    if (vk == 0) return;
+    bool down = e.type == SDL_KEYDOWN;
+    // ALT combinations and F10 are system keys, and so is ALT itself.
+    bool system = (e.keysym.mod & KMOD_ALT) != 0 || vk == VK_F10 || vk == VK_MENU;
+    uint32_t message = system ? (down ? MSG_SYSKEYDOWN : MSG_SYSKEYUP) : (down ? MSG_KEYDOWN : MSG_KEYUP);
+    push(message, vk, 0);
+}
+
+void translate(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            push(MSG_CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT:
+            translateWindowEvent(e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            translateKey(e.key);
+            break;
+        case SDL_MOUSEMOTION:
+            push(MSG_MOUSEMOVE, 0, packWords(e.motion.x, e.motion.y));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool registerWindowClass() {
+    if (state.videoStarted) return true;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // The screen saver and monitor power-off stay away while the game runs.
+    SDL_DisableScreenSaver();
+    state.videoStarted = true;
+    return true;
+}
+
+bool changeDisplayMode(int width, int height, int bits) {
+    state.modeAccepted = false;
+    const char* forced = SDL_getenv("GLIMMERHAUS_FULLSCREEN");
+    if (forced && SDL_strcmp(forced, "refuse") == 0) return false;
+    SDL_DisplayMode want{};
+    want.format = bits >= 24 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
+    want.w = width;
+    want.h = height;
+    SDL_DisplayMode found{};
+    if (!SDL_GetClosestDisplayMode(0, &want, &found)) return false;
+    // 32-bit colour means 24 colour bits plus padding, as display drivers report it.
+    int foundBits = static_cast<int>(SDL_BITSPERPIXEL(found.format));
+    if (found.w != width || found.h != height || foundBits < (bits >= 24 ? 24 : bits)) return false;
+    state.mode = found;
+    state.modeAccepted = true;
+    return true;
+}
+
+void restoreDisplayMode() {
+    if (state.window) SDL_SetWindowFullscreen(state.window, 0);
+    state.modeAccepted = false;
+}
+
+void showCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+bool createWindow(const char* title, int width, int height, bool fullscreen) {
+    // The pixel format is fixed for the game: double-buffered RGBA with a 16-bit depth buffer, on
+    // an OpenGL 1.1 compatibility context. X11 picks the window's visual from these at creation.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
+    state.window = SDL_CreateWindow(title, 0, 0, width, height, flags);
+    if (!state.window) return false;
+    if (fullscreen && state.modeAccepted) SDL_SetWindowDisplayMode(state.window, &state.mode);
+    return true;
+}
+
+bool getDeviceContext() {
+    state.deviceContext = state.window != nullptr;
+    return state.deviceContext;
+}
+
+bool choosePixelFormat(int colourBits, int depthBits) {
+    // Only the game's own format is offered: 32-bit colour (or less) and a 16-bit depth buffer.
+    state.pixelFormatChosen = state.deviceContext && colourBits > 0 && colourBits <= 32 && depthBits == 16;
+    return state.pixelFormatChosen;
+}
+
+bool setPixelFormat() { return state.pixelFormatChosen; }
+
+bool createContext() {
+    if (!state.window) return false;
+    state.context = SDL_GL_CreateContext(state.window);
+    return state.context != nullptr;
+}
+
+bool makeCurrent() {
+    if (!state.context || SDL_GL_MakeCurrent(state.window, state.context) != 0) return false;
+    // Wait for the display's refresh when the driver allows; otherwise frames simply run free.
+    SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+bool releaseCurrent() { return SDL_GL_MakeCurrent(state.window, nullptr) == 0; }
+
+bool deleteContext() {
+    if (!state.context) return false;
+    SDL_GL_DeleteContext(state.context);
+    state.context = nullptr;
+    return true;
+}
+
+bool releaseDeviceContext() {
+    bool had = state.deviceContext;
+    state.deviceContext = false;
+    state.pixelFormatChosen = false;
+    return had;
+}
+
+bool destroyWindow() {
+    if (!state.window) return false;
+    SDL_DestroyWindow(state.window);
+    state.window = nullptr;
+    return true;
+}
+
+void showWindow() {
+    if (!state.window) return;
+    SDL_ShowWindow(state.window);
+    SDL_RaiseWindow(state.window);
+}
+
+void swapBuffers() {
+    if (state.window) SDL_GL_SwapWindow(state.window);
+}
+
+bool peekMessage(Message& out) {
+    if (state.queue.empty() && state.videoStarted) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) translate(e);
+    }
+    if (state.queue.empty()) return false;
+    out = state.queue.front();
+    state.queue.pop_front();
+    return true;
+}
+
+void postQuit(int exitCode) { push(MSG_QUIT, static_cast<uint32_t>(exitCode), 0); }
+
+int32_t defaultWindowProc(const Message&) { return 0; }
+
+}  // namespace platform

@@ -1,0 +1,6 @@
+// The program's entry and its polling frame loop: one message per turn, or a frame when the
+// queue is empty, until the quit message or the menu's quit entry.
+#pragma once
+
+// Opens the game window, runs the loop, shuts down; returns the exit code (always 0 in play).
+int runGame();

@@ -1,0 +1,70 @@
+#include "shell/window_proc.h"
+
+#include "game/input_state.h"
+#include "shell/game_window.h"
+
+uint8_t windowActive = 1;
+int mouseX = 0;
+int mouseY = 0;
+
+void resetWindowState() {
+    windowActive = 1;
+    mouseX = 0;
+    mouseY = 0;
+}
+
+namespace {
+
+uint32_t lowWord(uint32_t v) { return v & 0xFFFFu; }
+uint32_t highWord(uint32_t v) { return (v >> 16) & 0xFFFFu; }
+
+// Dragging with a modifier held turns and zooms the in-game camera by 0.2 per pixel. A stored
+// position of 0 on an axis means no drag on that axis (the first move after start turns nothing).
+void dragCamera(int x, int y) {
+    float dx = static_cast<float>(mouseX - x);
+    float dy = static_cast<float>(mouseY - y);
+    if (keyState.keys[platform::VK_SHIFT]) {
+        if (mouseX != 0) cameraYaw += 0.2f * dx;
+        if (mouseY != 0) cameraPitch += 0.2f * dy;
+    }
+    if (keyState.keys[platform::VK_CONTROL]) {
+        if (mouseX != 0) cameraRoll += 0.2f * dx;
+    }
+    if (keyState.keys[platform::VK_OEM_5]) {
+        if (mouseY != 0) cameraZoom += 0.2f * dy;
+    }
+    mouseX = x;
+    mouseY = y;
+}
+
+}  // namespace
+
+int32_t windowProc(const platform::Message& m) {
+    using namespace platform;
+    switch (m.message) {
+        case MSG_ACTIVATE:
+            windowActive = highWord(m.wParam) == 0 ? 1 : 0;
+            return 0;
+        case MSG_SYSCOMMAND:
+            // Swallowing these keeps the screen saver and monitor power-off from starting.
+            if (m.wParam == SYSCMD_SCREENSAVE || m.wParam == SYSCMD_MONITORPOWER) return 0;
+            break;
+        case MSG_CLOSE:
+            postQuit(0);
+            return 0;
+        case MSG_KEYDOWN:
+        case MSG_KEYUP:
+            // Only the 256 key codes have flags; anything larger is dropped, not wrapped.
+            if (m.wParam < 256) keyState.keys[m.wParam] = m.message == MSG_KEYDOWN ? 1 : 0;
+            return 0;
+        case MSG_SIZE:
+            resizeViewport(static_cast<int>(lowWord(m.lParam)), static_cast<int>(highWord(m.lParam)));
+            return 0;
+        case MSG_MOUSEMOVE:
+            dragCamera(static_cast<int>(lowWord(m.lParam)), static_cast<int>(highWord(m.lParam)));
+            break;
+        default:
+            break;
+    }
+    return defaultWindowProc(m);
+}

@@ -1,0 +1,85 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shell/frame_loop.h"
+#include "shell_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class FrameLoopTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        null::setTurnLimit(1000);  // a loop that never ends fails with exit code 99
+    }
+    // What each turn of the loop did, from the calls log: 'm' a message, 's' a swap.
+    std::string turns() const {
+        std::string out;
+        for (const std::string& c : null::calls()) {
+            if (c == "message") out += 'm';
+            if (c == "swapBuffers") out += 's';
+        }
+        return out;
+    }
+};
+
+TEST_F(FrameLoopTest, WaitingMessagesAreHandledOneATurnBeforeTheNextFrame) {
+    null::scriptMessage(msg(MSG_KEYDOWN, VK_LEFT));
+    null::scriptMessage(msg(MSG_MOUSEMOVE, 0, words(5, 5)));
+    null::scriptMessage(msg(MSG_KEYUP, VK_LEFT));
+    null::scriptMessage(msg(MSG_CLOSE), 5);
+    EXPECT_EQ(runGame(), 0);
+    // Three message turns, frames until turn 5, the close, then the quit message ends the loop.
+    EXPECT_EQ(turns(), "mmmssmm");
+    EXPECT_EQ(framesDrawn, 2u);
+    EXPECT_EQ(mouseX, 5);
+}
+
+TEST_F(FrameLoopTest, MinimisedWindowSwapsButDrawsNothing) {
+    null::scriptMessage(msg(MSG_ACTIVATE, words(0, 1)));
+    null::scriptMessage(msg(MSG_CLOSE), 6);
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(framesDrawn, 0u);
+    EXPECT_EQ(turns(), "msssssmm");
+}
+
+TEST_F(FrameLoopTest, DeactivatedButVisibleWindowGoesOnDrawing) {
+    null::scriptMessage(msg(MSG_ACTIVATE, words(0, 0)));
+    null::scriptMessage(msg(MSG_CLOSE), 4);
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(framesDrawn, 3u);
+}
+
+TEST_F(FrameLoopTest, QuitRequestEndsAfterTheFrameWithoutShowingIt) {
+    gameState.quitRequested = 1;
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(framesDrawn, 1u);
+    EXPECT_EQ(null::callCount("swapBuffers"), 0);
+    // Shut-down releases the window in order after the loop.
+    const std::vector<std::string>& calls = null::calls();
+    auto at = [&](const char* name) { return std::find(calls.begin(), calls.end(), name) - calls.begin(); };
+    EXPECT_LT(at("restoreDisplayMode"), at("releaseCurrent"));
+    EXPECT_LT(at("deleteContext"), at("destroyWindow"));
+    EXPECT_EQ(null::callCount("destroyWindow"), 1);
+}
+
+TEST_F(FrameLoopTest, FailedOpenRunsNoLoopAndReleasesNothingMore) {
+    null::failStep("createContext");
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(null::peekCount(), 0u);
+    EXPECT_EQ(framesDrawn, 0u);
+    EXPECT_EQ(null::callCount("destroyWindow"), 1);  // only the failure's own clean-up
+}
+
+TEST_F(FrameLoopTest, ExitCodeIsTheQuitMessagesCode) {
+    null::scriptMessage(msg(MSG_QUIT, 0));
+    EXPECT_EQ(runGame(), 0);
+    null::reset();
+    null::scriptMessage(msg(MSG_QUIT, 7));
+    EXPECT_EQ(runGame(), 7);
+}
+
+}  // namespace

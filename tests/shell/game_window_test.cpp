@@ -1,0 +1,133 @@
+#include <string>
+#include <vector>
+
+#include "shell_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// The calls made from the failing step on, in order.
+Calls callsFrom(const std::string& step) {
+    const Calls& all = null::calls();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] == step) return Calls(all.begin() + static_cast<long>(i) + 1, all.end());
+    return {"<" + step + " never called>"};
+}
+
+class GameWindowTest : public ShellTest {
+protected:
+    void TearDown() override { closeGameWindow(); }
+};
+
+struct FailCase {
+    const char* step;
+    const char* message;
+    Calls undone;  // what closeGameWindow releases before the message appears
+};
+
+const Calls fullRelease = {"releaseCurrent", "deleteContext", "releaseDeviceContext", "destroyWindow"};
+
+const FailCase failCases[] = {
+    {"createWindow", "Window Creation Error.", {"restoreDisplayMode", "showCursor(1)"}},
+    {"getDeviceContext", "Can't Create A GL Device Context.", {"restoreDisplayMode", "showCursor(1)", "destroyWindow"}},
+    {"choosePixelFormat", "Can't Find A Suitable PixelFormat.",
+     {"restoreDisplayMode", "showCursor(1)", "releaseDeviceContext", "destroyWindow"}},
+    {"setPixelFormat", "Can't Set The PixelFormat.",
+     {"restoreDisplayMode", "showCursor(1)", "releaseDeviceContext", "destroyWindow"}},
+    {"createContext", "Can't Create A GL Rendering Context.",
+     {"restoreDisplayMode", "showCursor(1)", "releaseDeviceContext", "destroyWindow"}},
+    {"makeCurrent", "Can't Activate The GL Rendering Context.",
+     {"restoreDisplayMode", "showCursor(1)", "releaseCurrent", "deleteContext", "releaseDeviceContext",
+      "destroyWindow"}},
+};
+
+TEST_F(GameWindowTest, EachFailingStepUndoesWhatWasBuiltThenTellsThePlayer) {
+    for (const FailCase& c : failCases) {
+        SetUp();
+        null::failStep(c.step);
+        EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 0) << c.step;
+        Calls expected = c.undone;
+        expected.push_back("messageBox");
+        EXPECT_EQ(callsFrom(c.step), expected) << c.step;
+        ASSERT_EQ(null::boxes().size(), 1u) << c.step;
+        EXPECT_EQ(null::boxes()[0].title, "ERROR");
+        EXPECT_EQ(null::boxes()[0].text, c.message);
+        EXPECT_EQ(null::boxes()[0].icon, Icon::Exclamation);
+        EXPECT_EQ(null::boxes()[0].buttons, Buttons::Ok);
+        EXPECT_EQ(null::callCount("showWindow"), 0) << c.step;
+    }
+}
+
+TEST_F(GameWindowTest, ClassRegistrationFailureReleasesNothing) {
+    null::failStep("registerWindowClass");
+    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 0);
+    EXPECT_EQ(callsFrom("registerWindowClass"), Calls{"messageBox"});
+    EXPECT_EQ(null::boxes()[0].text, "Failed To Register The Window Class.");
+}
+
+TEST_F(GameWindowTest, RefusedModeAskedAndAnsweredYesRunsInAFramedWindow) {
+    null::failStep("changeDisplayMode");
+    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 1);
+    ASSERT_EQ(null::boxes().size(), 1u);
+    EXPECT_EQ(null::boxes()[0].title, "Quorr GL");
+    EXPECT_EQ(null::boxes()[0].text,
+              "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?");
+    EXPECT_EQ(null::boxes()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(null::boxes()[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(fullscreen, 0);
+    EXPECT_EQ(null::callCount("framedWindow"), 1);
+    EXPECT_EQ(null::callCount("showCursor(0)"), 0);  // the cursor stays visible
+    EXPECT_EQ(viewWidth, 640);
+    EXPECT_EQ(viewHeight, 480);
+    // Closing a window never put the display back: it was never changed.
+    closeGameWindow();
+    EXPECT_EQ(null::callCount("restoreDisplayMode"), 0);
+}
+
+TEST_F(GameWindowTest, RefusedModeAnsweredNoCloses) {
+    null::failStep("changeDisplayMode");
+    null::answerQuestions(Answer::No);
+    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 0);
+    ASSERT_EQ(null::boxes().size(), 2u);
+    EXPECT_EQ(null::boxes()[1].title, "ERROR");
+    EXPECT_EQ(null::boxes()[1].text, "Program Will Now Close.");
+    EXPECT_EQ(null::boxes()[1].icon, Icon::Stop);
+    EXPECT_EQ(null::callCount("createWindow"), 0);
+    EXPECT_EQ(null::callCount("restoreDisplayMode"), 0);
+}
+
+TEST_F(GameWindowTest, FullScreenHidesTheCursorAndRestoresOnClose) {
+    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 1);
+    EXPECT_EQ(fullscreen, 1);
+    EXPECT_EQ(null::callCount("fullscreenWindow"), 1);
+    EXPECT_EQ(null::callCount("showCursor(0)"), 1);
+    EXPECT_EQ(null::callCount("showWindow"), 1);
+    closeGameWindow();
+    Calls expected = {"restoreDisplayMode", "showCursor(1)"};
+    expected.insert(expected.end(), fullRelease.begin(), fullRelease.end());
+    EXPECT_EQ(callsFrom("showWindow"), expected);
+    EXPECT_TRUE(null::boxes().empty());
+    // Released handles are not used again.
+    closeGameWindow();
+    EXPECT_EQ(null::callCount("destroyWindow"), 1);
+}
+
+TEST_F(GameWindowTest, ShutdownFailuresAreReportedAndTheRestStillReleased) {
+    ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 0), 1);
+    for (const char* step : {"releaseCurrent", "deleteContext", "releaseDeviceContext", "destroyWindow"})
+        null::failStep(step);
+    closeGameWindow();
+    const char* texts[] = {"Release Of DC And RC Failed.", "Release Rendering Context Failed.",
+                           "Release Device Context Failed.", "Could Not Release hWnd."};
+    ASSERT_EQ(null::boxes().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(null::boxes()[i].title, "SHUTDOWN ERROR");
+        EXPECT_EQ(null::boxes()[i].text, texts[i]);
+        EXPECT_EQ(null::boxes()[i].icon, Icon::Information);
+    }
+}
+
+}  // namespace

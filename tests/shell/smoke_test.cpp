@@ -1,0 +1,149 @@
+// Starts the real game binary on the X display of the test run, finds its window, checks it and
+// closes it the way a window manager would, and expects a clean exit.
+#include <gtest/gtest.h>
+// Xlib after gtest: its None and Bool macros clash with gtest's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Launched {
+    pid_t pid = -1;
+    int stderrFd = -1;
+};
+
+// The game with message boxes on stderr (the full-screen question answered Yes) and no sound card.
+Launched launch(const char* fullscreenMode) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        setenv("GLIMMERHAUS_MESSAGES", "stderr", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (fullscreenMode) setenv("GLIMMERHAUS_FULLSCREEN", fullscreenMode, 1);
+        execl(GLIMMERHAUS_BINARY, GLIMMERHAUS_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    return {pid, pipeFds[0]};
+}
+
+bool titled(Display* d, Window w, const char* title) {
+    char* name = nullptr;
+    bool same = XFetchName(d, w, &name) && name && std::string(name) == title;
+    if (name) XFree(name);
+    return same;
+}
+
+Window findWindow(Display* d, Window root, const char* title) {
+    if (titled(d, root, title)) return root;
+    Window parent, rootOut, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, root, &rootOut, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = findWindow(d, children[i], title);
+    if (children) XFree(children);
+    return found;
+}
+
+Window waitForWindow(Display* d, const char* title) {
+    for (int i = 0; i < 200; ++i) {
+        Window w = findWindow(d, DefaultRootWindow(d), title);
+        XWindowAttributes a;
+        if (w && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+void requestClose(Display* d, Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+}
+
+// Exit status after waiting at most ten seconds; -1 if it had to be killed.
+int waitForExit(pid_t pid) {
+    for (int i = 0; i < 200; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string drain(int fd) {
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return out;
+}
+
+class SmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display = XOpenDisplay(nullptr);
+        if (!display) GTEST_SKIP() << "no X display (the test script runs these under Xvfb)";
+    }
+    void TearDown() override {
+        if (display) XCloseDisplay(display);
+    }
+    Display* display = nullptr;
+};
+
+TEST_F(SmokeTest, RefusedModeFallsBackToA640x480WindowAndClosesCleanly) {
+    Launched game = launch("refuse");
+    ASSERT_GT(game.pid, 0);
+    Window w = waitForWindow(display, "OGL");
+    ASSERT_NE(w, 0u) << "no window titled OGL appeared";
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(display, w, &a));
+    EXPECT_EQ(a.width, 640);
+    EXPECT_EQ(a.height, 480);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it draw some frames
+    requestClose(display, w);
+    EXPECT_EQ(waitForExit(game.pid), 0);
+    std::string err = drain(game.stderrFd);
+    EXPECT_NE(err.find("Quorr GL: The Requested Fullscreen Mode Is Not Supported By Your Video Card. "
+                       "Use Windowed Mode Instead?"),
+              std::string::npos)
+        << err;
+}
+
+TEST_F(SmokeTest, WindowShowsClearedFrames) {
+    Launched game = launch("refuse");
+    ASSERT_GT(game.pid, 0);
+    Window w = waitForWindow(display, "OGL");
+    ASSERT_NE(w, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    XImage* image = XGetImage(display, w, 320, 240, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    EXPECT_EQ(pixel & 0xFFFFFF, 0u) << "the frame is cleared to black";
+    requestClose(display, w);
+    EXPECT_EQ(waitForExit(game.pid), 0);
+    drain(game.stderrFd);
+}
+
+}  // namespace

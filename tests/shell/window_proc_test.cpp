@@ -1,0 +1,113 @@
+#include <vector>
+
+#include "shell_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+struct Expect {
+    float pitch = 60, yaw = 0, roll = 0, zoom = -35;
+    int mouseX = 0, mouseY = 0;
+};
+
+struct DragCase {
+    const char* name;
+    std::vector<Message> messages;
+    Expect expect;
+};
+
+const Message shiftDown = msg(MSG_KEYDOWN, VK_SHIFT);
+const Message controlDown = msg(MSG_KEYDOWN, VK_CONTROL);
+const Message backslashDown = msg(MSG_KEYDOWN, VK_OEM_5);
+Message move(uint32_t x, uint32_t y) { return msg(MSG_MOUSEMOVE, 0, words(x, y)); }
+
+const DragCase dragCases[] = {
+    {"first move with shift turns nothing", {shiftDown, move(100, 100)}, {60, 0, 0, -35, 100, 100}},
+    {"shift, dragged 10 up: pitch +2", {move(100, 100), shiftDown, move(100, 90)}, {62, 0, 0, -35, 100, 90}},
+    {"shift, dragged 10 right: yaw -2", {move(100, 100), shiftDown, move(110, 100)}, {60, -2, 0, -35, 110, 100}},
+    {"backslash, 50 down: zoom -10", {move(100, 100), backslashDown, move(100, 150)}, {60, 0, 0, -45, 100, 150}},
+    {"control turns roll only", {move(100, 100), controlDown, move(90, 80)}, {60, 0, 2, -35, 90, 80}},
+    {"shift and control together", {move(100, 100), shiftDown, controlDown, move(90, 110)}, {58, 2, 2, -35, 90, 110}},
+    {"from column 0 no yaw, pitch still", {move(0, 100), shiftDown, move(10, 90)}, {62, 0, 0, -35, 10, 90}},
+    {"from row 0 no pitch, yaw still", {move(100, 0), shiftDown, move(90, 10)}, {60, 2, 0, -35, 90, 10}},
+    {"no modifier: only the position", {move(100, 100), move(50, 40)}, {60, 0, 0, -35, 50, 40}},
+    {"released shift stops the drag", {move(100, 100), shiftDown, msg(MSG_KEYUP, VK_SHIFT), move(100, 50)},
+     {60, 0, 0, -35, 100, 50}},
+    {"position read as unsigned 16 bit", {move(100, 100), shiftDown, msg(MSG_MOUSEMOVE, 0, 0xFFFFFFFFu)},
+     {60 + 0.2f * (100 - 65535), 0.2f * (100 - 65535), 0, -35, 65535, 65535}},
+};
+
+class WindowProcTest : public ShellTest {};
+
+TEST_F(WindowProcTest, MouseDragTurnsAndZoomsTheCamera) {
+    for (const DragCase& c : dragCases) {
+        SetUp();
+        for (const Message& m : c.messages) windowProc(m);
+        EXPECT_FLOAT_EQ(cameraPitch, c.expect.pitch) << c.name;
+        EXPECT_FLOAT_EQ(cameraYaw, c.expect.yaw) << c.name;
+        EXPECT_FLOAT_EQ(cameraRoll, c.expect.roll) << c.name;
+        EXPECT_FLOAT_EQ(cameraZoom, c.expect.zoom) << c.name;
+        EXPECT_EQ(mouseX, c.expect.mouseX) << c.name;
+        EXPECT_EQ(mouseY, c.expect.mouseY) << c.name;
+    }
+}
+
+TEST_F(WindowProcTest, KeyFlagsFollowDownAndUp) {
+    windowProc(msg(MSG_KEYDOWN, VK_LEFT));
+    windowProc(msg(MSG_KEYDOWN, VK_LEFT));  // auto-repeat leaves the flag at 1
+    EXPECT_EQ(keyState.keys[VK_LEFT], 1);
+    windowProc(msg(MSG_KEYUP, VK_LEFT));
+    EXPECT_EQ(keyState.keys[VK_LEFT], 0);
+    // System keys (ALT held, F10) are not recorded.
+    windowProc(msg(MSG_SYSKEYDOWN, 'X'));
+    windowProc(msg(MSG_SYSKEYDOWN, VK_F10));
+    EXPECT_EQ(keyState.keys['X'], 0);
+    EXPECT_EQ(keyState.keys[VK_F10], 0);
+    // A code beyond the table is dropped rather than written past it or wrapped onto another key.
+    windowProc(msg(MSG_KEYDOWN, 0x100 + VK_LEFT));
+    EXPECT_EQ(keyState.keys[VK_LEFT], 0);
+    // The window procedure never writes the previous-frame copy.
+    windowProc(msg(MSG_KEYDOWN, VK_SPACE));
+    EXPECT_EQ(keyState.prevKeys[VK_SPACE], 0);
+    EXPECT_TRUE(keyState.pressed(VK_SPACE));
+}
+
+TEST_F(WindowProcTest, ActivationFollowsTheMinimisedWord) {
+    struct Case {
+        uint32_t wParam;
+        uint8_t active;
+    };
+    const Case cases[] = {
+        {words(0, 1), 0},  // minimised
+        {words(1, 0), 1},  // restored
+        {words(0, 0), 1},  // deactivated, not minimised
+        {words(1, 1), 0},  // the low word is not looked at
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(windowProc(msg(MSG_ACTIVATE, c.wParam)), 0);
+        EXPECT_EQ(windowActive, c.active) << std::hex << c.wParam;
+    }
+}
+
+TEST_F(WindowProcTest, CloseSizeAndSystemCommands) {
+    EXPECT_EQ(windowProc(msg(MSG_CLOSE)), 0);
+    EXPECT_EQ(null::callCount("postQuit"), 1);
+    EXPECT_EQ(null::callCount("destroyWindow"), 0);  // the loop ends first; closing comes later
+    Message quit;
+    ASSERT_TRUE(null::peekCount() == 0 && platform::peekMessage(quit));
+    EXPECT_EQ(quit.message, MSG_QUIT);
+    EXPECT_EQ(quit.wParam, 0u);
+
+    windowProc(msg(MSG_SIZE, 0, words(800, 600)));
+    EXPECT_EQ(viewWidth, 800);
+    EXPECT_EQ(viewHeight, 600);
+    windowProc(msg(MSG_SIZE, 0, words(320, 0)));  // minimising: no zero height
+    EXPECT_EQ(viewWidth, 320);
+    EXPECT_EQ(viewHeight, 1);
+
+    EXPECT_EQ(windowProc(msg(MSG_SYSCOMMAND, SYSCMD_SCREENSAVE)), 0);
+    EXPECT_EQ(windowProc(msg(MSG_SYSCOMMAND, SYSCMD_MONITORPOWER)), 0);
+}
+
+}  // namespace
