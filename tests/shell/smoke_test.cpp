@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 // Xlib after gtest: its None and Bool macros clash with gtest's names.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -45,20 +46,34 @@ bool titled(Display* d, Window w, const char* title) {
     return same;
 }
 
-Window findWindow(Display* d, Window root, const char* title) {
-    if (titled(d, root, title)) return root;
+// Other programs may share the display: the window must belong to the game we started.
+bool ownedBy(Display* d, Window w, pid_t pid) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Atom wmPid = XInternAtom(d, "_NET_WM_PID", False);
+    bool same = XGetWindowProperty(d, w, wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                                   &data) == Success &&
+                data && count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+    if (data) XFree(data);
+    return same;
+}
+
+Window findWindow(Display* d, Window root, const char* title, pid_t pid) {
+    if (titled(d, root, title) && ownedBy(d, root, pid)) return root;
     Window parent, rootOut, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(d, root, &rootOut, &parent, &children, &count)) return 0;
     Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) found = findWindow(d, children[i], title);
+    for (unsigned i = 0; i < count && !found; ++i) found = findWindow(d, children[i], title, pid);
     if (children) XFree(children);
     return found;
 }
 
-Window waitForWindow(Display* d, const char* title) {
+Window waitForWindow(Display* d, const char* title, pid_t pid) {
     for (int i = 0; i < 200; ++i) {
-        Window w = findWindow(d, DefaultRootWindow(d), title);
+        Window w = findWindow(d, DefaultRootWindow(d), title, pid);
         XWindowAttributes a;
         if (w && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -114,7 +129,7 @@ protected:
 TEST_F(SmokeTest, RefusedModeFallsBackToA640x480WindowAndClosesCleanly) {
     Launched game = launch("refuse");
     ASSERT_GT(game.pid, 0);
-    Window w = waitForWindow(display, "OGL");
+    Window w = waitForWindow(display, "OGL", game.pid);
     ASSERT_NE(w, 0u) << "no window titled OGL appeared";
     XWindowAttributes a;
     ASSERT_TRUE(XGetWindowAttributes(display, w, &a));
@@ -133,7 +148,7 @@ TEST_F(SmokeTest, RefusedModeFallsBackToA640x480WindowAndClosesCleanly) {
 TEST_F(SmokeTest, WindowShowsClearedFrames) {
     Launched game = launch("refuse");
     ASSERT_GT(game.pid, 0);
-    Window w = waitForWindow(display, "OGL");
+    Window w = waitForWindow(display, "OGL", game.pid);
     ASSERT_NE(w, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     XImage* image = XGetImage(display, w, 320, 240, 1, 1, AllPlanes, ZPixmap);
