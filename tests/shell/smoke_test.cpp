@@ -161,4 +161,63 @@ TEST_F(SmokeTest, WindowShowsClearedFrames) {
     drain(game.stderrFd);
 }
 
+// A private X server whose only mode is the game's own 640 x 480, so full screen is granted.
+class FullScreenSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        server = fork();
+        if (server == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number = drainLine(fds[0]);
+        if (number.empty()) GTEST_SKIP() << "Xvfb could not be started";
+        std::string name = ":" + number;
+        display = XOpenDisplay(name.c_str());
+        ASSERT_NE(display, nullptr);
+        setenv("DISPLAY", name.c_str(), 1);
+    }
+    void TearDown() override {
+        if (display) XCloseDisplay(display);
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+    static std::string drainLine(int fd) {
+        std::string out;
+        char c;
+        while (read(fd, &c, 1) == 1 && c != '\n') out += c;
+        close(fd);
+        return out;
+    }
+    pid_t server = -1;
+    Display* display = nullptr;
+};
+
+TEST_F(FullScreenSmokeTest, GrantedModeGivesATopLeftPopupAskingNothing) {
+    Launched game = launch(nullptr);
+    ASSERT_GT(game.pid, 0);
+    Window w = waitForWindow(display, "OGL", game.pid);
+    ASSERT_NE(w, 0u);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(display, w, &a));
+    Window child;
+    int x = -1, y = -1;
+    XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(a.width, 640);
+    EXPECT_EQ(a.height, 480);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    requestClose(display, w);
+    EXPECT_EQ(waitForExit(game.pid), 0);
+    EXPECT_EQ(drain(game.stderrFd).find("Quorr GL"), std::string::npos);
+}
+
 }  // namespace
