@@ -1,0 +1,263 @@
+#include "tools/sounds/music.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+using synth::LowPass;
+using synth::Noise;
+using synth::PI;
+using synth::RATE;
+using synth::Signal;
+
+namespace music {
+
+namespace {
+
+constexpr int BARS = 24;
+constexpr int BEATS_PER_BAR = 4;
+constexpr size_t BEAT = 22050;  // 120 beats a minute
+constexpr size_t LENGTH = BARS * BEATS_PER_BAR * BEAT;
+
+// A voice: the sample of one note at time t (seconds after its start) for a note `length`
+// seconds long at frequency f.
+using Voice = std::function<double(double t, double length, double f)>;
+
+struct Bus {
+    Signal left = Signal(LENGTH, 0.0);
+    Signal right = Signal(LENGTH, 0.0);
+};
+
+// Adds one note to a bus, wrapping its tail round the loop's end. `pan` 0 is left, 1 right.
+void addNote(Bus& bus, double beat, double beats, double f, double gain, double pan, double tail,
+             const Voice& voice) {
+    const double seconds = beats * static_cast<double>(BEAT) / RATE;
+    const size_t start = static_cast<size_t>(std::lround(beat * static_cast<double>(BEAT)));
+    const size_t count = synth::samples(seconds + tail);
+    const double l = gain * std::cos(pan * PI / 2);
+    const double r = gain * std::sin(pan * PI / 2);
+    for (size_t i = 0; i < count; ++i) {
+        const double v = voice(static_cast<double>(i) / RATE, seconds, f);
+        const size_t at = (start + i) % LENGTH;
+        bus.left[at] += l * v;
+        bus.right[at] += r * v;
+    }
+}
+
+// Fades a note out after it is let go.
+double release(double t, double length, double tau) {
+    return t < length ? 1.0 : std::exp(-(t - length) / tau);
+}
+
+double bell(double t, double length, double f) {
+    const double index = 1.4 * std::exp(-t / 0.25) + 0.25;
+    const double vibrato = t > 0.3 ? 0.003 * std::sin(2 * PI * 5.2 * t) : 0.0;
+    const double w = 2 * PI * f * (1 + vibrato) * t;
+    const double tone =
+        std::sin(w + index * std::sin(w)) + 0.15 * std::sin(2 * w) * std::exp(-t / 0.15);
+    return tone * synth::pluck(t, 0.005, 0.9) * release(t, length, 0.09);
+}
+
+double mallet(double t, double length, double f) {
+    const double w = 2 * PI * f * t;
+    const double tone = std::sin(w) + 0.3 * std::sin(4 * w) * std::exp(-t / 0.03);
+    return tone * synth::pluck(t, 0.002, 0.28) * release(t, length, 0.12);
+}
+
+double pad(double t, double length, double f) {
+    auto triangle = [](double phase) { return 2.0 / PI * std::asin(std::sin(phase)); };
+    const double tone = triangle(2 * PI * f * 0.998 * t) + triangle(2 * PI * f * 1.003 * t + 1.0);
+    const double swell = std::fmin(t / 0.25, 1.0);
+    return 0.5 * tone * swell * release(t, length, 0.35);
+}
+
+double bass(double t, double length, double f) {
+    const double w = 2 * PI * f * t;
+    const double tone = std::sin(w) + 0.35 * std::sin(2 * w) + 0.1 * std::sin(3 * w);
+    return std::tanh(1.2 * tone) * synth::pluck(t, 0.006, 0.4) * release(t, length, 0.06);
+}
+
+double kick(double t, double, double) {
+    const double phase = 2 * PI * (45 * t + (120 - 45) * 0.03 * (1 - std::exp(-t / 0.03)));
+    return std::sin(phase) * synth::pluck(t, 0.001, 0.13);
+}
+
+// Noise voices draw from their own seeded sources, so each hit differs a little.
+Voice snare(uint32_t seed) {
+    auto noise = std::make_shared<Noise>(seed);
+    auto lowPass = std::make_shared<LowPass>();
+    return [noise, lowPass](double t, double, double) {
+        const double hiss = lowPass->step(noise->white(), 5000);
+        const double body = 0.5 * std::sin(2 * PI * 185 * t) * synth::pluck(t, 0.001, 0.04);
+        return (hiss * synth::pluck(t, 0.001, 0.07) + body);
+    };
+}
+
+Voice hat(uint32_t seed, double tau) {
+    auto noise = std::make_shared<Noise>(seed);
+    auto lowPass = std::make_shared<LowPass>();
+    return [noise, lowPass, tau](double t, double, double) {
+        const double n = noise->white();
+        return (n - lowPass->step(n, 6500)) * synth::pluck(t, 0.0005, tau);
+    };
+}
+
+struct Chord {
+    int root;                  // bass note
+    std::array<int, 3> notes;  // voicing around middle C
+};
+
+const Chord C{36, {60, 64, 67}}, Am{45, {57, 60, 64}}, F{41, {57, 60, 65}}, G{43, {55, 59, 62}},
+    Dm{38, {57, 62, 65}}, Em{40, {55, 59, 64}}, A{45, {57, 61, 64}};
+
+// One chord per half bar.
+const std::array<Chord, BARS* 2> chords = {
+    C, C, Am, Am, F,  F,  G,  G,  C,  C,  Am, Am, Dm, G,  C,  C,  // the tune
+    F, F, G,  G,  Em, Em, Am, Am, Dm, Dm, G,  G,  Em, A,  Dm, G,  // the bridge
+    C, C, Am, Am, F,  F,  G,  G,  C,  C,  Am, Am, Dm, Em, F,  G,  // the tune again
+};
+
+struct Step {
+    int pitch;  // MIDI note, -1 for a rest
+    int eighths;
+};
+
+// The melody bar by bar, in eighth notes.
+const std::vector<std::vector<Step>> melody = {
+    {{76, 2}, {79, 2}, {84, 2}, {83, 1}, {81, 1}}, {{79, 2}, {76, 4}, {72, 1}, {74, 1}},
+    {{76, 2}, {77, 2}, {81, 2}, {79, 1}, {77, 1}}, {{76, 2}, {74, 4}, {-1, 2}},
+    {{76, 2}, {79, 2}, {84, 2}, {86, 1}, {88, 1}}, {{86, 2}, {84, 2}, {81, 4}},
+    {{77, 2}, {81, 2}, {79, 2}, {77, 1}, {74, 1}}, {{72, 6}, {-1, 2}},
+    {{81, 3}, {84, 2}, {81, 1}, {79, 1}, {77, 1}}, {{79, 4}, {74, 4}},
+    {{79, 3}, {83, 2}, {79, 1}, {77, 1}, {76, 1}}, {{76, 4}, {72, 4}},
+    {{77, 3}, {81, 2}, {86, 2}, {84, 1}},          {{83, 4}, {79, 4}},
+    {{79, 2}, {76, 2}, {85, 2}, {81, 2}},          {{86, 4}, {83, 4}},
+    {{76, 2}, {79, 2}, {84, 2}, {83, 1}, {81, 1}}, {{79, 2}, {76, 4}, {72, 1}, {74, 1}},
+    {{76, 2}, {77, 2}, {81, 2}, {79, 1}, {77, 1}}, {{76, 2}, {74, 4}, {-1, 2}},
+    {{76, 2}, {79, 2}, {84, 2}, {86, 1}, {88, 1}}, {{86, 2}, {84, 2}, {81, 4}},
+    {{77, 2}, {81, 2}, {79, 2}, {83, 2}},          {{81, 2}, {84, 2}, {83, 4}},
+};
+
+// Two steps down the C major scale: the harmony a third under the tune.
+int thirdBelow(int pitch) {
+    static const int scale[] = {0, 2, 4, 5, 7, 9, 11};
+    int degree = 0;
+    while (degree < 6 && scale[degree] < pitch % 12) ++degree;
+    const int octave = pitch / 12;
+    const int target = degree - 2;
+    return target >= 0 ? octave * 12 + scale[target] : (octave - 1) * 12 + scale[target + 7];
+}
+
+void writeMelody(Bus& lead, Noise& human) {
+    for (int bar = 0; bar < BARS; ++bar) {
+        double beat = bar * BEATS_PER_BAR;
+        for (const Step& s : melody[bar]) {
+            const double beats = s.eighths * 0.5;
+            if (s.pitch >= 0) {
+                const double gain = 0.3 * (0.93 + 0.07 * human.uniform());
+                addNote(lead, beat, beats * 0.92, synth::midiToHz(s.pitch), gain, 0.42, 0.6, bell);
+                // The tune's return gets a quiet harmony.
+                if (bar >= 16 && bar < 22) {
+                    addNote(lead, beat, beats * 0.92, synth::midiToHz(thirdBelow(s.pitch)),
+                            gain * 0.45, 0.58, 0.6, bell);
+                }
+            }
+            beat += beats;
+        }
+    }
+}
+
+void writeAccompaniment(Bus& band, Noise& human) {
+    static const int upDown[4] = {0, 1, 2, 1};
+    static const int bridge[4] = {0, 2, 1, 2};
+    for (int half = 0; half < BARS * 2; ++half) {
+        const Chord& chord = chords[half];
+        const int bar = half / 2;
+        const bool inBridge = bar >= 8 && bar < 16;
+        const double beat = half * 2.0;
+        // Plucked arpeggio in eighths; an octave higher on the tune's return.
+        for (int k = 0; k < 4; ++k) {
+            const int note = chord.notes[(inBridge ? bridge : upDown)[k]] + (bar >= 16 ? 12 : 0);
+            const double gain = (k == 0 ? 0.11 : 0.08) * (0.9 + 0.1 * human.uniform());
+            addNote(band, beat + 0.5 * k, 0.45, synth::midiToHz(note), gain, 0.72, 0.5, mallet);
+        }
+        // The pad holds the chord, louder in the bridge.
+        for (int n = 0; n < 3; ++n) {
+            addNote(band, beat, 1.95, synth::midiToHz(chord.notes[n]), inBridge ? 0.05 : 0.03,
+                    n == 1 ? 0.5 : (n == 0 ? 0.25 : 0.75), 0.8, pad);
+        }
+        // Bass: root and fifth; the bridge walks in eighths.
+        const double root = synth::midiToHz(chord.root);
+        const double fifth = synth::midiToHz(chord.root + 7);
+        if (inBridge) {
+            addNote(band, beat, 0.45, root, 0.3, 0.5, 0.2, bass);
+            addNote(band, beat + 0.5, 0.45, root * 2, 0.22, 0.5, 0.2, bass);
+            addNote(band, beat + 1.0, 0.45, root, 0.28, 0.5, 0.2, bass);
+            addNote(band, beat + 1.5, 0.45, fifth, 0.24, 0.5, 0.2, bass);
+        } else {
+            addNote(band, beat, 0.9, root, 0.32, 0.5, 0.2, bass);
+            addNote(band, beat + 1.0, 0.45, root, 0.25, 0.5, 0.2, bass);
+            addNote(band, beat + 1.5, 0.45, fifth, 0.25, 0.5, 0.2, bass);
+        }
+    }
+}
+
+void writeDrums(Bus& kit, Noise& human) {
+    uint32_t seed = 1000;
+    for (int bar = 0; bar < BARS; ++bar) {
+        const bool inBridge = bar >= 8 && bar < 16;
+        const double b = bar * BEATS_PER_BAR;
+        addNote(kit, b, 0.5, 0, 0.42, 0.5, 0.3, kick);
+        addNote(kit, b + 2.0, 0.5, 0, inBridge ? 0.3 : 0.4, 0.5, 0.3, kick);
+        if (bar >= 16) addNote(kit, b + 2.5, 0.5, 0, 0.25, 0.5, 0.3, kick);
+        for (int beat : {1, 3}) {
+            addNote(kit, b + beat, 0.5, 0, inBridge ? 0.1 : 0.14, 0.53, 0.3, snare(seed++));
+        }
+        for (int e = 0; e < 8; ++e) {
+            if (inBridge && e % 2 == 1) continue;
+            const double gain = (e % 2 == 1 ? 0.07 : 0.045) * (0.85 + 0.15 * human.uniform());
+            addNote(kit, b + 0.5 * e, 0.25, 0, gain, 0.64, 0.2, hat(seed++, e == 7 ? 0.06 : 0.022));
+        }
+        // A little roll at the end of each half of the tune.
+        if (bar == 15 || bar == 23) {
+            for (int k = 0; k < 4; ++k) {
+                addNote(kit, b + 3.0 + 0.25 * k, 0.25, 0, 0.05 + 0.025 * k, 0.53, 0.3,
+                        snare(seed++));
+            }
+        }
+    }
+}
+
+// A ping-pong echo of a dotted eighth on the melody, run round the loop twice so that the echo
+// of the last bars sounds over the first.
+void addEcho(const Bus& dry, Bus& out) {
+    const size_t delay = static_cast<size_t>(std::lround(0.75 * static_cast<double>(BEAT)));
+    Signal left(LENGTH, 0.0), right(LENGTH, 0.0);
+    const double feedback = 0.32;
+    LowPass darkL, darkR;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < LENGTH; ++i) {
+            const size_t from = (i + LENGTH - delay) % LENGTH;
+            left[i] = darkL.step(dry.right[from] + feedback * right[from], 3500);
+            right[i] = darkR.step(dry.left[from] + feedback * left[from], 3500);
+        }
+    }
+    for (size_t i = 0; i < LENGTH; ++i) {
+        out.left[i] += dry.left[i] + 0.22 * left[i];
+        out.right[i] += dry.right[i] + 0.22 * right[i];
+    }
+}
+
+}  // namespace
+
+Stereo tune() {
+    Noise human(2024);
+    Bus lead, mix;
+    writeMelody(lead, human);
+    writeAccompaniment(mix, human);
+    writeDrums(mix, human);
+    addEcho(lead, mix);
+    return Stereo{std::move(mix.left), std::move(mix.right)};
+}
+
+}  // namespace music
