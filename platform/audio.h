@@ -14,7 +14,8 @@ namespace platform {
 enum : int {
     AUDIO_RATE = 44100,      // frames per second of the device
     AUDIO_CHANNELS = 2,      // interleaved left, right
-    AUDIO_PERIOD_MAX = 1024  // longest callback period in frames (about 23 ms)
+    AUDIO_PERIOD = 512,      // callback period the SDL back end asks for (about 11.6 ms)
+    AUDIO_PERIOD_MAX = 1024  // longest period any back end may use (about 23 ms)
 };
 
 // Fills `frames` stereo frames (2 * frames samples) at `out`. Runs on the audio thread with the

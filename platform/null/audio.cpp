@@ -16,7 +16,7 @@ bool openAudioDevice(AudioCallback callback, void*) {
 }
 
 int audioPeriodFrames() {
-    return deviceOpen ? static_cast<int>(AUDIO_PERIOD_MAX) : 0;
+    return deviceOpen ? static_cast<int>(AUDIO_PERIOD) : 0;
 }
 
 void lockAudio() {}

@@ -1,5 +1,5 @@
 // The audio device over SDL2: SDL_OpenAudioDevice at the mixing format with a period of
-// AUDIO_PERIOD_MAX frames, and the conversion of file samples through SDL_AudioStream.
+// AUDIO_PERIOD frames, and the conversion of file samples through SDL_AudioStream.
 #include "platform/audio.h"
 
 #include <SDL.h>
@@ -38,12 +38,12 @@ bool openAudioDevice(AudioCallback callback, void* user) {
     want.freq = AUDIO_RATE;
     want.format = AUDIO_S16SYS;
     want.channels = AUDIO_CHANNELS;
-    want.samples = AUDIO_PERIOD_MAX;
+    want.samples = AUDIO_PERIOD;
     want.callback = pullFromMixer;
     want.userdata = &device;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the hardware wants behind the callback, so the
-    // mixer always sees 44100 Hz 16-bit stereo in periods of AUDIO_PERIOD_MAX frames.
+    // mixer always sees 44100 Hz 16-bit stereo in periods of AUDIO_PERIOD frames.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -55,6 +56,10 @@ TEST_F(Device, MusicReachesTheDevice) {
     for (int id = 0; id < SOUND_COUNT; ++id) files[id] = paths[id].c_str();
     ASSERT_EQ(startSoundBank(bank, files), nullptr) << "driver: disk, data: " GLIMMER_DATA_DIR;
     EXPECT_EQ(bank.soundStatus(SND_MUSIC), 5);
+    // What the device played while the files were still loading was silence: skip it, and the
+    // period that may have been in flight when the music started.
+    const size_t skip = static_cast<size_t>(std::filesystem::file_size(output)) +
+                        4 * static_cast<size_t>(platform::audioPeriodFrames());
     EXPECT_LE(platform::audioPeriodFrames(), platform::AUDIO_PERIOD_MAX);
     EXPECT_GT(platform::audioPeriodFrames(), 0);
 
@@ -72,8 +77,10 @@ TEST_F(Device, MusicReachesTheDevice) {
     std::ifstream raw(output, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(raw)),
                             std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), skip);
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<long>(skip));
     const size_t frames = bytes.size() / 4;
-    ASSERT_GE(frames, 12u * static_cast<size_t>(platform::AUDIO_PERIOD_MAX) / 2);
+    ASSERT_GE(frames, 12u * static_cast<size_t>(platform::AUDIO_PERIOD) / 2);
     double sum = 0;
     size_t nonZero = 0;
     const int16_t* samples = reinterpret_cast<const int16_t*>(bytes.data());

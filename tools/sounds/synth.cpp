@@ -53,7 +53,7 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 void putId(std::vector<uint8_t>& out, const char* id) {
-    out.insert(out.end(), id, id + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(id[i]));
 }
 
 }  // namespace
@@ -63,6 +63,7 @@ bool writeWave(const std::string& path, const std::vector<const Signal*>& channe
     const uint32_t frames = static_cast<uint32_t>(channels.front()->size());
     const uint32_t dataSize = frames * count * 2;
     std::vector<uint8_t> out;
+    out.reserve(44 + dataSize);
     putId(out, "RIFF");
     put32(out, 4 + 8 + 16 + 8 + dataSize);
     putId(out, "WAVE");
