@@ -50,30 +50,44 @@ double release(double t, double length, double tau) {
 }
 
 double bell(double t, double length, double f) {
+    // A gentle vibrato of about 7 cents that eases in on held notes.
+    const double depth = 0.004 * std::fmin(std::fmax((t - 0.25) / 0.3, 0.0), 1.0);
+    const double w = 2 * PI * f * t + depth * f / 5.2 * std::sin(2 * PI * 5.2 * t);
     const double index = 1.4 * std::exp(-t / 0.25) + 0.25;
-    const double vibrato = t > 0.3 ? 0.003 * std::sin(2 * PI * 5.2 * t) : 0.0;
-    const double w = 2 * PI * f * (1 + vibrato) * t;
+    const double s = std::sin(w);
     const double tone =
-        std::sin(w + index * std::sin(w)) + 0.15 * std::sin(2 * w) * std::exp(-t / 0.15);
+        std::sin(w + index * s) + 0.3 * s * std::cos(w) * std::exp(-t / 0.15);  // sin 2w
+
     return tone * synth::pluck(t, 0.005, 0.9) * release(t, length, 0.09);
 }
 
 double mallet(double t, double length, double f) {
     const double w = 2 * PI * f * t;
-    const double tone = std::sin(w) + 0.3 * std::sin(4 * w) * std::exp(-t / 0.03);
+    const double s = std::sin(w);
+    const double c = std::cos(w);
+    const double sin4w = 4 * s * c * (1 - 2 * s * s);
+    const double tone = s + 0.3 * sin4w * std::exp(-t / 0.03);
     return tone * synth::pluck(t, 0.002, 0.28) * release(t, length, 0.12);
 }
 
+// A triangle wave of the given phase in cycles.
+double triangle(double cycles) {
+    const double x = cycles - std::floor(cycles);
+    return x < 0.5 ? 4 * x - 1 : 3 - 4 * x;
+}
+
 double pad(double t, double length, double f) {
-    auto triangle = [](double phase) { return 2.0 / PI * std::asin(std::sin(phase)); };
-    const double tone = triangle(2 * PI * f * 0.998 * t) + triangle(2 * PI * f * 1.003 * t + 1.0);
+    const double tone = triangle(f * 0.998 * t) + triangle(f * 1.003 * t + 0.16);
     const double swell = std::fmin(t / 0.25, 1.0);
     return 0.5 * tone * swell * release(t, length, 0.35);
 }
 
 double bass(double t, double length, double f) {
     const double w = 2 * PI * f * t;
-    const double tone = std::sin(w) + 0.35 * std::sin(2 * w) + 0.1 * std::sin(3 * w);
+    const double s = std::sin(w);
+    const double sin2w = 2 * s * std::cos(w);
+    const double sin3w = 3 * s - 4 * s * s * s;
+    const double tone = s + 0.35 * sin2w + 0.1 * sin3w;
     return std::tanh(1.2 * tone) * synth::pluck(t, 0.006, 0.4) * release(t, length, 0.06);
 }
 
@@ -85,9 +99,9 @@ double kick(double t, double, double) {
 // Noise voices draw from their own seeded sources, so each hit differs a little.
 Voice snare(uint32_t seed) {
     auto noise = std::make_shared<Noise>(seed);
-    auto lowPass = std::make_shared<LowPass>();
+    auto lowPass = std::make_shared<LowPass>(5000);
     return [noise, lowPass](double t, double, double) {
-        const double hiss = lowPass->step(noise->white(), 5000);
+        const double hiss = lowPass->step(noise->white());
         const double body = 0.5 * std::sin(2 * PI * 185 * t) * synth::pluck(t, 0.001, 0.04);
         return (hiss * synth::pluck(t, 0.001, 0.07) + body);
     };
@@ -95,10 +109,10 @@ Voice snare(uint32_t seed) {
 
 Voice hat(uint32_t seed, double tau) {
     auto noise = std::make_shared<Noise>(seed);
-    auto lowPass = std::make_shared<LowPass>();
+    auto lowPass = std::make_shared<LowPass>(6500);
     return [noise, lowPass, tau](double t, double, double) {
         const double n = noise->white();
-        return (n - lowPass->step(n, 6500)) * synth::pluck(t, 0.0005, tau);
+        return (n - lowPass->step(n)) * synth::pluck(t, 0.0005, tau);
     };
 }
 
@@ -154,7 +168,7 @@ void writeMelody(Bus& lead, Noise& human) {
         for (const Step& s : melody[bar]) {
             const double beats = s.eighths * 0.5;
             if (s.pitch >= 0) {
-                const double gain = 0.3 * (0.93 + 0.07 * human.uniform());
+                const double gain = 0.35 * (0.93 + 0.07 * human.uniform());
                 addNote(lead, beat, beats * 0.92, synth::midiToHz(s.pitch), gain, 0.42, 0.6, bell);
                 // The tune's return gets a quiet harmony.
                 if (bar >= 16 && bar < 22) {
@@ -234,12 +248,12 @@ void addEcho(const Bus& dry, Bus& out) {
     const size_t delay = static_cast<size_t>(std::lround(0.75 * static_cast<double>(BEAT)));
     Signal left(LENGTH, 0.0), right(LENGTH, 0.0);
     const double feedback = 0.32;
-    LowPass darkL, darkR;
+    LowPass darkL(3500), darkR(3500);
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < LENGTH; ++i) {
             const size_t from = (i + LENGTH - delay) % LENGTH;
-            left[i] = darkL.step(dry.right[from] + feedback * right[from], 3500);
-            right[i] = darkR.step(dry.left[from] + feedback * left[from], 3500);
+            left[i] = darkL.step(dry.right[from] + feedback * right[from]);
+            right[i] = darkR.step(dry.left[from] + feedback * left[from]);
         }
     }
     for (size_t i = 0; i < LENGTH; ++i) {

@@ -32,16 +32,23 @@ class Noise {
     uint32_t state_;
 };
 
-// One-pole low-pass with a cutoff that may change per sample.
+// One-pole low-pass, at a fixed cutoff or one that changes per sample.
 class LowPass {
   public:
-    double step(double x, double cutoff) {
-        const double a = 1.0 - std::exp(-2.0 * PI * cutoff / RATE);
-        y_ += a * (x - y_);
+    LowPass() = default;
+    explicit LowPass(double cutoff) : a_(coefficient(cutoff)) {}
+    double step(double x) {
+        y_ += a_ * (x - y_);
         return y_;
+    }
+    double step(double x, double cutoff) {
+        a_ = coefficient(cutoff);
+        return step(x);
     }
 
   private:
+    static double coefficient(double cutoff) { return 1.0 - std::exp(-2.0 * PI * cutoff / RATE); }
+    double a_ = 1.0;
     double y_ = 0.0;
 };
 
