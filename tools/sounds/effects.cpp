@@ -63,7 +63,7 @@ Signal flip() {
         const double second =
             land.step(noise.white() * 0.5 * synth::pluck(t - 0.045, 0.001, 0.008));
         const double tone = 0.35 * std::sin(2 * PI * 1650 * t) * synth::pluck(t, 0.001, 0.012);
-        s[i] = first + second + tone;
+        s[i] = std::tanh(2.5 * (first + second + tone));  // rounds off the snap's sharpest peaks
     }
     return s;
 }
