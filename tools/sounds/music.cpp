@@ -2,7 +2,9 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <thread>
 
 using synth::LowPass;
 using synth::Noise;
@@ -14,7 +16,7 @@ namespace music {
 
 namespace {
 
-constexpr int BARS = 24;
+constexpr int BARS = 32;
 constexpr int BEATS_PER_BAR = 4;
 constexpr size_t BEAT = 22050;  // 120 beats a minute
 constexpr size_t LENGTH = BARS * BEATS_PER_BAR * BEAT;
@@ -79,7 +81,7 @@ double triangle(double cycles) {
 double pad(double t, double length, double f) {
     const double tone = triangle(f * 0.998 * t) + triangle(f * 1.003 * t + 0.16);
     const double swell = std::fmin(t / 0.25, 1.0);
-    return 0.5 * tone * swell * release(t, length, 0.35);
+    return 0.5 * tone * swell * release(t, length, 0.25);
 }
 
 double bass(double t, double length, double f) {
@@ -116,6 +118,13 @@ Voice hat(uint32_t seed, double tau) {
     };
 }
 
+// Four sections of eight bars: the tune, a bridge, the tune again with a harmony, and a quieter
+// breakdown that leads back to the top.
+enum Section { TUNE, BRIDGE, RETURN, BREAKDOWN };
+Section sectionOf(int bar) {
+    return static_cast<Section>(bar / 8);
+}
+
 struct Chord {
     int root;                  // bass note
     std::array<int, 3> notes;  // voicing around middle C
@@ -125,11 +134,13 @@ const Chord C{36, {60, 64, 67}}, Am{45, {57, 60, 64}}, F{41, {57, 60, 65}}, G{43
     Dm{38, {57, 62, 65}}, Em{40, {55, 59, 64}}, A{45, {57, 61, 64}};
 
 // One chord per half bar.
-const std::array<Chord, BARS* 2> chords = {
-    C, C, Am, Am, F,  F,  G,  G,  C,  C,  Am, Am, Dm, G,  C,  C,  // the tune
-    F, F, G,  G,  Em, Em, Am, Am, Dm, Dm, G,  G,  Em, A,  Dm, G,  // the bridge
-    C, C, Am, Am, F,  F,  G,  G,  C,  C,  Am, Am, Dm, Em, F,  G,  // the tune again
+const Chord chords[] = {
+    C,  C,  Am, Am, F,  F,  G,  G,  C,  C,  Am, Am, Dm, G,  C,  C,  // the tune
+    F,  F,  G,  G,  Em, Em, Am, Am, Dm, Dm, G,  G,  Em, A,  Dm, G,  // the bridge
+    C,  C,  Am, Am, F,  F,  G,  G,  C,  C,  Am, Am, Dm, Em, F,  G,  // the tune again
+    Am, Am, F,  F,  C,  C,  G,  G,  Am, Am, F,  F,  Dm, Dm, G,  G,  // the breakdown
 };
+static_assert(std::size(chords) == BARS * 2, "one chord per half bar");
 
 struct Step {
     int pitch;  // MIDI note, -1 for a rest
@@ -137,20 +148,42 @@ struct Step {
 };
 
 // The melody bar by bar, in eighth notes.
-const std::vector<std::vector<Step>> melody = {
-    {{76, 2}, {79, 2}, {84, 2}, {83, 1}, {81, 1}}, {{79, 2}, {76, 4}, {72, 1}, {74, 1}},
-    {{76, 2}, {77, 2}, {81, 2}, {79, 1}, {77, 1}}, {{76, 2}, {74, 4}, {-1, 2}},
-    {{76, 2}, {79, 2}, {84, 2}, {86, 1}, {88, 1}}, {{86, 2}, {84, 2}, {81, 4}},
-    {{77, 2}, {81, 2}, {79, 2}, {77, 1}, {74, 1}}, {{72, 6}, {-1, 2}},
-    {{81, 3}, {84, 2}, {81, 1}, {79, 1}, {77, 1}}, {{79, 4}, {74, 4}},
-    {{79, 3}, {83, 2}, {79, 1}, {77, 1}, {76, 1}}, {{76, 4}, {72, 4}},
-    {{77, 3}, {81, 2}, {86, 2}, {84, 1}},          {{83, 4}, {79, 4}},
-    {{79, 2}, {76, 2}, {85, 2}, {81, 2}},          {{86, 4}, {83, 4}},
-    {{76, 2}, {79, 2}, {84, 2}, {83, 1}, {81, 1}}, {{79, 2}, {76, 4}, {72, 1}, {74, 1}},
-    {{76, 2}, {77, 2}, {81, 2}, {79, 1}, {77, 1}}, {{76, 2}, {74, 4}, {-1, 2}},
-    {{76, 2}, {79, 2}, {84, 2}, {86, 1}, {88, 1}}, {{86, 2}, {84, 2}, {81, 4}},
-    {{77, 2}, {81, 2}, {79, 2}, {83, 2}},          {{81, 2}, {84, 2}, {83, 4}},
+const std::vector<Step> melody[] = {
+    {{76, 2}, {79, 2}, {84, 2}, {83, 1}, {81, 1}},
+    {{79, 2}, {76, 4}, {72, 1}, {74, 1}},
+    {{76, 2}, {77, 2}, {81, 2}, {79, 1}, {77, 1}},
+    {{76, 2}, {74, 4}, {-1, 2}},
+    {{76, 2}, {79, 2}, {84, 2}, {86, 1}, {88, 1}},
+    {{86, 2}, {84, 2}, {81, 4}},
+    {{77, 2}, {81, 2}, {79, 2}, {77, 1}, {74, 1}},
+    {{72, 6}, {-1, 2}},
+    {{81, 3}, {84, 2}, {81, 1}, {79, 1}, {77, 1}},
+    {{79, 4}, {74, 4}},
+    {{79, 3}, {83, 2}, {79, 1}, {77, 1}, {76, 1}},
+    {{76, 4}, {72, 4}},
+    {{77, 3}, {81, 2}, {86, 2}, {84, 1}},
+    {{83, 4}, {79, 4}},
+    {{79, 2}, {76, 2}, {85, 2}, {81, 2}},
+    {{86, 4}, {83, 4}},
+    {{76, 2}, {79, 2}, {84, 2}, {83, 1}, {81, 1}},
+    {{79, 2}, {76, 4}, {72, 1}, {74, 1}},
+    {{76, 2}, {77, 2}, {81, 2}, {79, 1}, {77, 1}},
+    {{76, 2}, {74, 4}, {-1, 2}},
+    {{76, 2}, {79, 2}, {84, 2}, {86, 1}, {88, 1}},
+    {{86, 2}, {84, 2}, {81, 4}},
+    {{77, 2}, {81, 2}, {79, 2}, {83, 2}},
+    {{81, 2}, {84, 2}, {83, 4}},
+    // the breakdown: lower and slower
+    {{76, 4}, {72, 2}, {74, 2}},
+    {{72, 4}, {69, 4}},
+    {{67, 2}, {72, 2}, {76, 4}},
+    {{74, 6}, {-1, 2}},
+    {{76, 2}, {81, 2}, {79, 2}, {76, 2}},
+    {{77, 4}, {76, 2}, {72, 2}},
+    {{74, 2}, {77, 2}, {81, 4}},
+    {{83, 4}, {79, 2}, {74, 2}},
 };
+static_assert(std::size(melody) == BARS, "one list of notes per bar");
 
 // Two steps down the C major scale: the harmony a third under the tune.
 int thirdBelow(int pitch) {
@@ -162,16 +195,19 @@ int thirdBelow(int pitch) {
     return target >= 0 ? octave * 12 + scale[target] : (octave - 1) * 12 + scale[target + 7];
 }
 
-void writeMelody(Bus& lead, Noise& human) {
+void writeMelody(Bus& lead) {
+    Noise human(101);
     for (int bar = 0; bar < BARS; ++bar) {
+        const Section section = sectionOf(bar);
         double beat = bar * BEATS_PER_BAR;
         for (const Step& s : melody[bar]) {
             const double beats = s.eighths * 0.5;
             if (s.pitch >= 0) {
-                const double gain = 0.35 * (0.93 + 0.07 * human.uniform());
+                const double level = section == BREAKDOWN ? 0.3 : 0.35;
+                const double gain = level * (0.93 + 0.07 * human.uniform());
                 addNote(lead, beat, beats * 0.92, synth::midiToHz(s.pitch), gain, 0.42, 0.6, bell);
-                // The tune's return gets a quiet harmony.
-                if (bar >= 16 && bar < 22) {
+                // The tune's return gets a quiet harmony, all but its last two bars.
+                if (section == RETURN && bar % 8 < 6) {
                     addNote(lead, beat, beats * 0.92, synth::midiToHz(thirdBelow(s.pitch)),
                             gain * 0.45, 0.58, 0.6, bell);
                 }
@@ -181,33 +217,53 @@ void writeMelody(Bus& lead, Noise& human) {
     }
 }
 
-void writeAccompaniment(Bus& band, Noise& human) {
+// Plucked arpeggio in eighths; an octave higher on the tune's return.
+void writeArpeggio(Bus& band) {
+    Noise human(202);
     static const int upDown[4] = {0, 1, 2, 1};
-    static const int bridge[4] = {0, 2, 1, 2};
+    static const int across[4] = {0, 2, 1, 2};
+    for (int half = 0; half < BARS * 2; ++half) {
+        const Chord& chord = chords[half];
+        const Section section = sectionOf(half / 2);
+        for (int k = 0; k < 4; ++k) {
+            const int order = (section == BRIDGE ? across : upDown)[k];
+            const int note = chord.notes[order] + (section == RETURN ? 12 : 0);
+            const double gain = (k == 0 ? 0.11 : 0.08) * (0.9 + 0.1 * human.uniform());
+            addNote(band, half * 2.0 + 0.5 * k, 0.45, synth::midiToHz(note), gain, 0.72, 0.5,
+                    mallet);
+        }
+    }
+}
+
+// The pad holds each chord, louder where the drums step back.
+void writePad(Bus& band) {
+    for (int half = 0; half < BARS * 2; ++half) {
+        const Chord& chord = chords[half];
+        const Section section = sectionOf(half / 2);
+        const double gain = section == BRIDGE || section == BREAKDOWN ? 0.05 : 0.03;
+        for (int n = 0; n < 3; ++n) {
+            addNote(band, half * 2.0, 1.95, synth::midiToHz(chord.notes[n]), gain,
+                    n == 1 ? 0.5 : (n == 0 ? 0.25 : 0.75), 0.7, pad);
+        }
+    }
+}
+
+// Bass: root and fifth; the bridge walks in eighths and the breakdown holds long notes at first.
+void writeBass(Bus& band) {
     for (int half = 0; half < BARS * 2; ++half) {
         const Chord& chord = chords[half];
         const int bar = half / 2;
-        const bool inBridge = bar >= 8 && bar < 16;
+        const Section section = sectionOf(bar);
         const double beat = half * 2.0;
-        // Plucked arpeggio in eighths; an octave higher on the tune's return.
-        for (int k = 0; k < 4; ++k) {
-            const int note = chord.notes[(inBridge ? bridge : upDown)[k]] + (bar >= 16 ? 12 : 0);
-            const double gain = (k == 0 ? 0.11 : 0.08) * (0.9 + 0.1 * human.uniform());
-            addNote(band, beat + 0.5 * k, 0.45, synth::midiToHz(note), gain, 0.72, 0.5, mallet);
-        }
-        // The pad holds the chord, louder in the bridge.
-        for (int n = 0; n < 3; ++n) {
-            addNote(band, beat, 1.95, synth::midiToHz(chord.notes[n]), inBridge ? 0.05 : 0.03,
-                    n == 1 ? 0.5 : (n == 0 ? 0.25 : 0.75), 0.8, pad);
-        }
-        // Bass: root and fifth; the bridge walks in eighths.
         const double root = synth::midiToHz(chord.root);
         const double fifth = synth::midiToHz(chord.root + 7);
-        if (inBridge) {
+        if (section == BRIDGE) {
             addNote(band, beat, 0.45, root, 0.3, 0.5, 0.2, bass);
             addNote(band, beat + 0.5, 0.45, root * 2, 0.22, 0.5, 0.2, bass);
             addNote(band, beat + 1.0, 0.45, root, 0.28, 0.5, 0.2, bass);
             addNote(band, beat + 1.5, 0.45, fifth, 0.24, 0.5, 0.2, bass);
+        } else if (section == BREAKDOWN && bar % 8 < 4) {
+            addNote(band, beat, 1.9, root, 0.3, 0.5, 0.2, bass);
         } else {
             addNote(band, beat, 0.9, root, 0.32, 0.5, 0.2, bass);
             addNote(band, beat + 1.0, 0.45, root, 0.25, 0.5, 0.2, bass);
@@ -216,24 +272,33 @@ void writeAccompaniment(Bus& band, Noise& human) {
     }
 }
 
-void writeDrums(Bus& kit, Noise& human) {
+void writeDrums(Bus& kit) {
+    Noise human(303);
     uint32_t seed = 1000;
     for (int bar = 0; bar < BARS; ++bar) {
-        const bool inBridge = bar >= 8 && bar < 16;
+        const Section section = sectionOf(bar);
+        // The breakdown starts with the hi-hat alone and brings the drums back halfway.
+        const bool hatsOnly = section == BREAKDOWN && bar % 8 < 4;
+        const bool light = section == BRIDGE || section == BREAKDOWN;
         const double b = bar * BEATS_PER_BAR;
-        addNote(kit, b, 0.5, 0, 0.42, 0.5, 0.3, kick);
-        addNote(kit, b + 2.0, 0.5, 0, inBridge ? 0.3 : 0.4, 0.5, 0.3, kick);
-        if (bar >= 16) addNote(kit, b + 2.5, 0.5, 0, 0.25, 0.5, 0.3, kick);
-        for (int beat : {1, 3}) {
-            addNote(kit, b + beat, 0.5, 0, inBridge ? 0.1 : 0.14, 0.53, 0.3, snare(seed++));
+        if (!hatsOnly) {
+            addNote(kit, b, 0.5, 0, 0.42, 0.5, 0.3, kick);
+            if (section != BREAKDOWN) {
+                addNote(kit, b + 2.0, 0.5, 0, light ? 0.3 : 0.4, 0.5, 0.3, kick);
+            }
+            if (section == RETURN) addNote(kit, b + 2.5, 0.5, 0, 0.25, 0.5, 0.3, kick);
+            for (int beat : {1, 3}) {
+                if (section == BREAKDOWN && beat == 1) continue;
+                addNote(kit, b + beat, 0.5, 0, light ? 0.1 : 0.14, 0.53, 0.3, snare(seed++));
+            }
         }
         for (int e = 0; e < 8; ++e) {
-            if (inBridge && e % 2 == 1) continue;
+            if ((light || hatsOnly) && e % 2 == 1) continue;
             const double gain = (e % 2 == 1 ? 0.07 : 0.045) * (0.85 + 0.15 * human.uniform());
             addNote(kit, b + 0.5 * e, 0.25, 0, gain, 0.64, 0.2, hat(seed++, e == 7 ? 0.06 : 0.022));
         }
-        // A little roll at the end of each half of the tune.
-        if (bar == 15 || bar == 23) {
+        // A little roll at the end of every section but the first.
+        if (bar % 8 == 7 && section != TUNE) {
             for (int k = 0; k < 4; ++k) {
                 addNote(kit, b + 3.0 + 0.25 * k, 0.25, 0, 0.05 + 0.025 * k, 0.53, 0.3,
                         snare(seed++));
@@ -265,11 +330,25 @@ void addEcho(const Bus& dry, Bus& out) {
 }  // namespace
 
 Stereo tune() {
-    Noise human(2024);
-    Bus lead, mix;
-    writeMelody(lead, human);
-    writeAccompaniment(mix, human);
-    writeDrums(mix, human);
+    // The parts are independent, so they are rendered side by side to keep the build quick.
+    Bus lead, arpeggio, chords, low, kit;
+    {
+        std::thread parts[] = {
+            std::thread(writeMelody, std::ref(lead)),
+            std::thread(writeArpeggio, std::ref(arpeggio)),
+            std::thread(writePad, std::ref(chords)),
+            std::thread(writeBass, std::ref(low)),
+            std::thread(writeDrums, std::ref(kit)),
+        };
+        for (std::thread& t : parts) t.join();
+    }
+    Bus mix;
+    for (const Bus* part : {&arpeggio, &chords, &low, &kit}) {
+        for (size_t i = 0; i < LENGTH; ++i) {
+            mix.left[i] += part->left[i];
+            mix.right[i] += part->right[i];
+        }
+    }
     addEcho(lead, mix);
     return Stereo{std::move(mix.left), std::move(mix.right)};
 }
