@@ -19,6 +19,10 @@ SoundBank::SoundBank() {
     for (int& d : duplicateOf) d = -1;
 }
 
+SoundBank::~SoundBank() {
+    if (device) releaseSounds();
+}
+
 bool SoundBank::loaded(int id) const {
     return id >= 0 && id < SOUND_COUNT && sounds[id] >= 0;
 }

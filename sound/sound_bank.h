@@ -41,6 +41,8 @@ struct SoundBank {
     std::vector<int16_t> samples[SOUND_COUNT];  // each slot's samples at the mixing format
 
     SoundBank();
+    // A bank still open at exit closes its device before its samples go.
+    ~SoundBank();
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
 

@@ -83,18 +83,24 @@ TEST_F(Device, MusicReachesTheDevice) {
     ASSERT_GE(frames, 12u * static_cast<size_t>(platform::AUDIO_PERIOD) / 2);
     double sum = 0;
     size_t nonZero = 0;
+    size_t wide = 0;  // frames whose sides differ: only the stereo music makes them
     const int16_t* samples = reinterpret_cast<const int16_t*>(bytes.data());
-    for (size_t i = 0; i < 2 * frames; ++i) {
-        sum += static_cast<double>(samples[i]) * samples[i];
-        nonZero += samples[i] != 0;
+    for (size_t f = 0; f < frames; ++f) {
+        for (size_t c = 0; c < 2; ++c) {
+            const double v = samples[2 * f + c];
+            sum += v * v;
+            nonZero += v != 0;
+        }
+        wide += samples[2 * f] != samples[2 * f + 1];
     }
     const double rmsDb =
         20 * std::log10(std::sqrt(sum / (2.0 * static_cast<double>(frames))) / 32768.0);
     EXPECT_GT(nonZero, frames) << "most samples carry sound";
+    EXPECT_GT(wide, frames / 2) << "the music is among them";
     EXPECT_GT(rmsDb, -40.0) << "the music and effects are audible, not a trickle";
 }
 
-TEST(DeviceStartUp, NoDriverMeansDsoundFailure) {
+TEST(DeviceStartUp, WithoutADriverStartUpFails) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SoundBank bank;
     EXPECT_STREQ(startSoundBank(bank), "Dsound Initialization Failed.");
