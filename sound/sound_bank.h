@@ -79,4 +79,7 @@ extern SoundBank soundBank;
 // the first that fails) and start the music looping. Returns nullptr when all is well, otherwise
 // the message the shell shows under "ERROR". After a failure the bank holds whatever opened before
 // it; releaseSounds takes that down.
+//
+// Every call comes from the game thread. The device mixes on a thread of its own; the mixer keeps
+// it out while a call changes or asks what plays.
 const char* startSoundBank(SoundBank& bank, const char* const files[SOUND_COUNT] = soundFiles);
