@@ -2,6 +2,8 @@
 // buffers, with a shared pool of 25 duplicates so that a sound requested while it still plays
 // (two explosions in one frame, a second scrape) overlaps instead of being cut. The shell opens it
 // at start-up and releases it at shut-down; the game rules play and stop sounds by SoundId.
+// Every call comes from the game thread; the device mixes on a thread of its own, which the mixer
+// keeps out while a call changes or asks what plays.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +81,4 @@ extern SoundBank soundBank;
 // the first that fails) and start the music looping. Returns nullptr when all is well, otherwise
 // the message the shell shows under "ERROR". After a failure the bank holds whatever opened before
 // it; releaseSounds takes that down.
-//
-// Every call comes from the game thread. The device mixes on a thread of its own; the mixer keeps
-// it out while a call changes or asks what plays.
 const char* startSoundBank(SoundBank& bank, const char* const files[SOUND_COUNT] = soundFiles);
