@@ -22,13 +22,20 @@ constexpr double MUSIC_LEVEL_DB = -21.0;
 struct Effect {
     const char* file;
     synth::Signal (*make)();
+    // The engine runs whenever the bulldozer moves; held that long it would tire the ear at the
+    // level of a short effect, so it sits a little under the others.
+    double offsetDb = 0.0;
 };
 
 const Effect effectList[] = {
-    {"flip.wav", effects::flip},           {"punch.wav", effects::punch},
-    {"machine.wav", effects::machine},     {"exp.wav", effects::explosion},
-    {"expbig.wav", effects::bigBlast},     {"laser.wav", effects::laser},
-    {"metaldrag.wav", effects::metalDrag}, {"alarm.wav", effects::alarm},
+    {"flip.wav", effects::flip},
+    {"punch.wav", effects::punch},
+    {"machine.wav", effects::machine, -3.0},
+    {"exp.wav", effects::explosion},
+    {"expbig.wav", effects::bigBlast},
+    {"laser.wav", effects::laser},
+    {"metaldrag.wav", effects::metalDrag},
+    {"alarm.wav", effects::alarm},
     {"wooddrag.wav", effects::woodDrag},
 };
 
@@ -58,7 +65,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     for (const Effect& e : effectList) {
         synth::Signal s = e.make();
-        synth::normalise(s, EFFECT_LEVEL_DB, EFFECT_CEILING_DB);
+        synth::normalise(s, EFFECT_LEVEL_DB + e.offsetDb, EFFECT_CEILING_DB);
         if (report) {
             std::printf("%-14s heard %6.2f dB  peak %6.2f dB\n", e.file, synth::heardLevelDb(s),
                         synth::decibels(synth::peak(s)));
