@@ -1,0 +1,59 @@
+// The software mixer that plays the sound bank's buffers into the audio device: each buffer holds
+// a sound's samples whole at the mixing format (44100 Hz, 16-bit stereo), plays once or looping
+// from its own play position, and duplicates share the samples while playing on their own. The
+// game thread calls everything but `mix`, which the audio callback runs.
+#pragma once
+
+#include <cstdint>
+
+enum : int {
+    MIX_STATUS_PLAYING = 1,  // the buffer is playing
+    MIX_STATUS_LOST = 2,     // never set: a software buffer cannot be lost
+    MIX_STATUS_LOOPING = 4,  // playing and looping
+};
+
+struct MixBuffer {
+    const int16_t* samples = nullptr;  // interleaved left, right; owned by whoever made the buffer
+    uint32_t frames = 0;
+    uint32_t position = 0;  // next frame to play
+    bool used = false;
+    bool playing = false;
+    bool looping = false;
+};
+
+class Mixer {
+  public:
+    static constexpr int CAPACITY = 64;
+    static constexpr int CHUNK_FRAMES = 1024;
+
+    // A stopped buffer at position 0 over `frames` stereo frames, or -1 when none is free or the
+    // sound is empty. The samples must outlive the buffer and its duplicates.
+    int createBuffer(const int16_t* samples, uint32_t frames);
+    // A new stopped buffer at position 0 sharing `buffer`'s samples, or -1.
+    int duplicateBuffer(int buffer);
+    bool releaseBuffer(int buffer);
+    // Starts playing from the current position; a playing buffer carries on where it is and only
+    // takes the new looping flag.
+    bool play(int buffer, bool looping);
+    bool stop(int buffer);
+    bool setPosition(int buffer, uint32_t frame);
+    // MIX_STATUS_* flags, or -1 for a buffer that does not exist.
+    int status(int buffer) const;
+    // The buffer's play position in frames, or 0 for a buffer that does not exist.
+    uint32_t position(int buffer) const;
+    // Callback periods mixed so far.
+    uint64_t periods() const;
+
+    // Sums every playing buffer into `frames` stereo frames at `out`, clipping to 16 bits. A
+    // buffer playing once stops at its end and rewinds to 0; a looping one wraps round.
+    void mix(int16_t* out, int frames);
+    // The audio device's callback; `mixer` is the Mixer.
+    static void pull(void* mixer, int16_t* out, int frames);
+
+  private:
+    bool valid(int buffer) const;
+    void addBuffer(MixBuffer& buffer, int32_t* sum, int frames);
+
+    MixBuffer buffers_[CAPACITY];
+    uint64_t periods_ = 0;
+};

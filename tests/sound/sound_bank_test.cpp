@@ -1,0 +1,320 @@
+// The sound bank's rules on the null audio device, with the mixer driven by hand: what plays,
+// overlaps, loops, stops and is reclaimed, and the exact samples that come out.
+#include "sound/sound_bank.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/sound/wav_bytes.h"
+
+using namespace wavbytes;
+
+namespace {
+
+class Bank : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(bank.initSound(), 1); }
+    void TearDown() override { bank.releaseSounds(); }
+
+    // Loads a mono 44100 Hz file of `frames` samples all equal to `value`.
+    void loadConstant(int id, int16_t value, int frames) {
+        const std::string file = scratch.write(
+            "c" + std::to_string(id) + ".wav",
+            pcm16(1, 44100, std::vector<int16_t>(static_cast<size_t>(frames), value)));
+        ASSERT_EQ(bank.loadWav(id, file.c_str()), 1);
+    }
+
+    // Mixes `frames` and returns the left channel.
+    std::vector<int16_t> mix(int frames) {
+        std::vector<int16_t> out(2 * static_cast<size_t>(frames));
+        bank.mixer.mix(out.data(), frames);
+        std::vector<int16_t> left;
+        for (int f = 0; f < frames; ++f) {
+            EXPECT_EQ(out[2 * f], out[2 * f + 1]) << "mono sounds play on both sides alike";
+            left.push_back(out[2 * f]);
+        }
+        return left;
+    }
+
+    int poolInUse() const {
+        int used = 0;
+        for (int d : bank.duplicates) used += d >= 0;
+        return used;
+    }
+
+    Scratch scratch{"glimmer_sound_bank"};
+    SoundBank bank;
+};
+
+TEST_F(Bank, KnownInputGivesKnownOutput) {
+    // A stereo file plays sample for sample; the 8-bit mono file is widened and doubled.
+    const std::string stereo =
+        scratch.write("s.wav", pcm16(2, 44100, {100, -100, 32767, -32768, 0, 5}));
+    const std::string eight =
+        scratch.write("e.wav", riff("WAVE", join({chunk("fmt ", format(1, 1, 44100, 8)),
+                                                  chunk("data", Bytes{128, 255, 0, 129})})));
+    ASSERT_EQ(bank.loadWav(SND_FLIP, stereo.c_str()), 1);
+    ASSERT_EQ(bank.loadWav(SND_PUNCH, eight.c_str()), 1);
+
+    ASSERT_EQ(bank.playSound(SND_FLIP, 0), 1);
+    std::vector<int16_t> out(10);
+    bank.mixer.mix(out.data(), 5);
+    EXPECT_EQ(out, (std::vector<int16_t>{100, -100, 32767, -32768, 0, 5, 0, 0, 0, 0}));
+
+    ASSERT_EQ(bank.playSound(SND_PUNCH, 0), 1);
+    bank.mixer.mix(out.data(), 5);
+    EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 127 * 256, 127 * 256, -128 * 256, -128 * 256, 256,
+                                         256, 0, 0}));
+}
+
+TEST_F(Bank, SoundsSumAndClip) {
+    struct Case {
+        int16_t a, b, expected;
+    };
+    const Case cases[] = {
+        {1000, 2345, 3345},
+        {-1000, 300, -700},
+        {20000, 20000, 32767},
+        {-20000, -20000, -32768},
+    };
+    for (const Case& c : cases) {
+        loadConstant(SND_EXP, c.a, 64);
+        loadConstant(SND_LASER, c.b, 64);
+        bank.playSound(SND_EXP, 0);
+        bank.playSound(SND_LASER, 0);
+        EXPECT_EQ(mix(1)[0], c.expected) << c.a << " + " << c.b;
+    }
+}
+
+TEST_F(Bank, OnceThenLoopedStatusAndSamples) {
+    const std::string ramp = scratch.write("r.wav", pcm16(1, 44100, {1, 2, 3, 4}));
+    ASSERT_EQ(bank.loadWav(SND_MACHINE, ramp.c_str()), 1);
+    EXPECT_EQ(bank.soundStatus(SND_MACHINE), 0);
+
+    ASSERT_EQ(bank.playSound(SND_MACHINE, 0), 1);
+    EXPECT_EQ(bank.soundStatus(SND_MACHINE), 1);
+    EXPECT_EQ(mix(6), (std::vector<int16_t>{1, 2, 3, 4, 0, 0}));
+    EXPECT_EQ(bank.soundStatus(SND_MACHINE), 0);
+
+    // A finished sound plays again from its start on its own buffer.
+    ASSERT_EQ(bank.playSound(SND_MACHINE, 1), 1);
+    EXPECT_EQ(bank.soundStatus(SND_MACHINE), 5);
+    EXPECT_EQ(mix(10), (std::vector<int16_t>{1, 2, 3, 4, 1, 2, 3, 4, 1, 2}));
+    EXPECT_EQ(poolInUse(), 0);
+}
+
+TEST_F(Bank, OverlappingRequestsPlayOnDuplicates) {
+    // Two explosions a frame apart: the second starts from the top while the first plays on.
+    const std::string ramp = scratch.write("r.wav", pcm16(1, 44100, {10, 20, 30, 40, 50}));
+    ASSERT_EQ(bank.loadWav(SND_EXP, ramp.c_str()), 1);
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);
+    EXPECT_EQ(mix(2), (std::vector<int16_t>{10, 20}));
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);
+    EXPECT_EQ(poolInUse(), 1);
+    EXPECT_EQ(mix(5), (std::vector<int16_t>{30 + 10, 40 + 20, 50 + 30, 40, 50}));
+    EXPECT_EQ(bank.soundStatus(SND_EXP), 0);
+    // The duplicates share the slot's samples rather than copying them.
+    EXPECT_EQ(bank.mixer.status(bank.duplicates[0]), 0);
+}
+
+TEST_F(Bank, FullPoolDropsTheRequestUntilACopyFinishes) {
+    loadConstant(SND_FLIP, 1, 10);      // short
+    loadConstant(SND_EXPBIG, 1, 1000);  // long
+    ASSERT_EQ(bank.playSound(SND_FLIP, 0), 1);
+    ASSERT_EQ(bank.playSound(SND_FLIP, 0), 1);  // pool entry 0
+    ASSERT_EQ(bank.playSound(SND_EXPBIG, 0), 1);
+    for (int i = 1; i < DUPLICATE_POOL_SIZE; ++i) ASSERT_EQ(bank.playSound(SND_EXPBIG, 0), 1);
+    EXPECT_EQ(poolInUse(), DUPLICATE_POOL_SIZE);
+    const int oldest = bank.duplicates[0];
+
+    // 27 voices sound at once; a further request is dropped and cuts nothing off.
+    EXPECT_EQ(bank.playSound(SND_EXPBIG, 0), 0);
+    EXPECT_EQ(mix(1)[0], 27);
+
+    // Once the short copy has finished, the next request reclaims its entry, the lowest.
+    mix(20);
+    EXPECT_EQ(bank.duplicates[0], oldest) << "finished copies wait for the next request";
+    ASSERT_EQ(bank.playSound(SND_EXPBIG, 0), 1);
+    EXPECT_EQ(poolInUse(), DUPLICATE_POOL_SIZE);
+    EXPECT_EQ(bank.duplicateOf[0], SND_EXPBIG);
+    EXPECT_EQ(mix(1)[0], 26);  // 1 own + 24 copies of the long sound, and the new copy
+}
+
+TEST_F(Bank, KeepLoopingLeavesALoopAlone) {
+    const std::string ramp = scratch.write("r.wav", pcm16(1, 44100, {1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(bank.loadWav(SND_ALARM, ramp.c_str()), 1);
+    ASSERT_EQ(bank.keepLooping(SND_ALARM), 1);
+    EXPECT_EQ(mix(4), (std::vector<int16_t>{1, 2, 3, 4}));
+    ASSERT_EQ(bank.keepLooping(SND_ALARM), 1);  // every frame while the heat lasts
+    ASSERT_EQ(bank.playSound(SND_ALARM, 1), 1);
+    EXPECT_EQ(mix(4), (std::vector<int16_t>{5, 6, 1, 2}));
+    EXPECT_EQ(poolInUse(), 0);
+
+    // After a stop the next request starts the loop from the beginning.
+    ASSERT_EQ(bank.stopSound(SND_ALARM), 1);
+    EXPECT_EQ(bank.soundStatus(SND_ALARM), 0);
+    EXPECT_EQ(mix(2), (std::vector<int16_t>{0, 0}));
+    ASSERT_EQ(bank.keepLooping(SND_ALARM), 1);
+    EXPECT_EQ(mix(3), (std::vector<int16_t>{1, 2, 3}));
+}
+
+TEST_F(Bank, StopRewindsTheSlotButNotItsDuplicates) {
+    const std::string ramp = scratch.write("r.wav", pcm16(1, 44100, {1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(bank.loadWav(SND_METALDRAG, ramp.c_str()), 1);
+    bank.playSound(SND_METALDRAG, 0);
+    mix(2);
+    bank.playSound(SND_METALDRAG, 0);  // a second push while the first scrape plays
+    EXPECT_EQ(mix(2), (std::vector<int16_t>{3 + 1, 4 + 2}));
+
+    ASSERT_EQ(bank.stopSound(SND_METALDRAG), 1);
+    EXPECT_EQ(bank.soundStatus(SND_METALDRAG), 0);
+    EXPECT_EQ(bank.mixer.position(bank.sounds[SND_METALDRAG]), 0u);
+    EXPECT_EQ(bank.mixer.status(bank.duplicates[0]), MIX_STATUS_PLAYING);
+    EXPECT_EQ(mix(3), (std::vector<int16_t>{3, 4, 5}));
+
+    // Played again, the slot starts over from the top, beside its copy.
+    bank.playSound(SND_METALDRAG, 0);
+    EXPECT_EQ(mix(4), (std::vector<int16_t>{1 + 6, 2 + 7, 3 + 8, 4}));
+}
+
+TEST_F(Bank, EmptySlotsAndBadIdsDoNothing) {
+    for (int id : {static_cast<int>(SND_MUSIC), -1, SOUND_COUNT}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(bank.playSound(id, 0), 0);
+        EXPECT_EQ(bank.playSound(id, 1), 0);
+        EXPECT_EQ(bank.playDuplicate(id), 0);
+        EXPECT_EQ(bank.keepLooping(id), 0);
+        EXPECT_EQ(bank.stopSound(id), 0);
+        EXPECT_EQ(bank.soundStatus(id), -1);
+    }
+    EXPECT_EQ(bank.loadWav(-1, "x.wav"), 0);
+    EXPECT_EQ(bank.loadWav(SOUND_COUNT, "x.wav"), 0);
+}
+
+TEST_F(Bank, FilesThatDoNotLoadLeaveTheSlotEmpty) {
+    const Bytes fmt = chunk("fmt ", format(1, 1, 44100, 16));
+    const Bytes data = chunk("data", samples16({1, 2}));
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"data before fmt", riff("WAVE", join({data, fmt}))},
+        {"no data", riff("WAVE", fmt)},
+        {"compressed", riff("WAVE", join({chunk("fmt ", format(2, 1, 44100, 4, 0)), data}))},
+        {"24-bit", riff("WAVE", join({chunk("fmt ", format(1, 1, 44100, 24)), data}))},
+        {"32-bit", riff("WAVE", join({chunk("fmt ", format(1, 1, 44100, 32)), data}))},
+        {"three channels", riff("WAVE", join({chunk("fmt ", format(1, 3, 44100, 16)),
+                                              chunk("data", samples16({1, 2, 3}))}))},
+        {"extensible float",
+         riff("WAVE", join({chunk("fmt ", extensible(1, 44100, 32, 3)), data}))},
+        {"no whole frame", riff("WAVE", join({chunk("fmt ", format(1, 2, 44100, 16)),
+                                              chunk("data", samples16({1}))}))},
+        {"truncated data", riff("WAVE", join({fmt, chunk("data", samples16({1, 2}), 40)}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadConstant(SND_WOODDRAG, 7, 4);
+        const std::string file = scratch.write("bad.wav", c.file);
+        EXPECT_EQ(bank.loadWav(SND_WOODDRAG, file.c_str()), 0);
+        EXPECT_EQ(bank.soundStatus(SND_WOODDRAG), -1);
+        EXPECT_EQ(bank.playSound(SND_WOODDRAG, 0), 0);
+    }
+    EXPECT_EQ(bank.loadWav(SND_WOODDRAG, scratch.path("missing.wav").c_str()), 0);
+    // Extensible PCM plays like plain PCM.
+    const std::string ext = scratch.write(
+        "ext.wav", riff("WAVE", join({chunk("fmt ", extensible(1, 44100, 16, 1)), data})));
+    ASSERT_EQ(bank.loadWav(SND_WOODDRAG, ext.c_str()), 1);
+    bank.playSound(SND_WOODDRAG, 0);
+    EXPECT_EQ(mix(3), (std::vector<int16_t>{1, 2, 0}));
+}
+
+TEST_F(Bank, ReloadingASlotStopsTheCopiesOfItsOldSamples) {
+    loadConstant(SND_EXP, 5, 100);
+    bank.playSound(SND_EXP, 0);
+    bank.playSound(SND_EXP, 0);
+    EXPECT_EQ(mix(1)[0], 10);
+    loadConstant(SND_EXP, 3, 100);
+    EXPECT_EQ(poolInUse(), 0);
+    EXPECT_EQ(mix(1)[0], 0);
+    bank.playSound(SND_EXP, 0);
+    EXPECT_EQ(mix(1)[0], 3);
+}
+
+TEST_F(Bank, ReleaseEmptiesEverything) {
+    loadConstant(SND_EXP, 5, 100);
+    loadConstant(SND_MUSIC, 2, 100);
+    bank.playSound(SND_MUSIC, 1);
+    bank.playSound(SND_EXP, 0);
+    bank.playSound(SND_EXP, 0);
+    EXPECT_EQ(bank.releaseSounds(), 1);
+    EXPECT_FALSE(bank.device);
+    EXPECT_EQ(poolInUse(), 0);
+    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_EQ(bank.soundStatus(id), -1);
+    EXPECT_EQ(mix(1)[0], 0);
+    EXPECT_EQ(bank.loadWav(SND_EXP, scratch.path("c3.wav").c_str()), 0) << "no device any more";
+    // The device can be opened again afterwards.
+    EXPECT_EQ(bank.initSound(), 1);
+}
+
+// Start-up: the device, the ten files in order, the music looping; and the two messages.
+class StartUp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int id = 0; id < SOUND_COUNT; ++id) {
+            paths[id] = scratch.write("s" + std::to_string(id) + ".wav",
+                                      pcm16(1, 44100, std::vector<int16_t>(64, 100)));
+        }
+    }
+    void TearDown() override { bank.releaseSounds(); }
+    const char* const* files() {
+        for (int id = 0; id < SOUND_COUNT; ++id) names[id] = paths[id].c_str();
+        return names;
+    }
+
+    Scratch scratch{"glimmer_sound_startup"};
+    std::string paths[SOUND_COUNT];
+    const char* names[SOUND_COUNT] = {};
+    SoundBank bank;
+};
+
+TEST_F(StartUp, LoadsEverySoundAndLoopsTheMusic) {
+    EXPECT_EQ(startSoundBank(bank, files()), nullptr);
+    for (int id = 0; id < SOUND_COUNT; ++id) {
+        EXPECT_EQ(bank.soundStatus(id), id == SND_MUSIC ? 5 : 0) << id;
+    }
+}
+
+TEST_F(StartUp, StopsAtTheFirstFileThatFails) {
+    struct Case {
+        const char* name;
+        Bytes file;  // empty: the file is missing
+    };
+    const Case cases[] = {
+        {"missing", {}},
+        {"data before fmt", riff("WAVE", join({chunk("data", samples16({1, 2})),
+                                               chunk("fmt ", format(1, 1, 44100, 16))}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paths[SND_EXP] =
+            c.file.empty() ? scratch.path("absent.wav") : scratch.write("b.wav", c.file);
+        EXPECT_STREQ(startSoundBank(bank, files()), "Error opening file");
+        for (int id = 0; id < SOUND_COUNT; ++id) {
+            EXPECT_EQ(bank.soundStatus(id), id < SND_EXP ? 0 : -1) << "slot " << id;
+        }
+        bank.releaseSounds();
+    }
+}
+
+TEST_F(StartUp, NoDeviceNoSounds) {
+    SoundBank holder;  // the one device is taken
+    ASSERT_EQ(holder.initSound(), 1);
+    EXPECT_STREQ(startSoundBank(bank, files()), "Dsound Initialization Failed.");
+    EXPECT_EQ(bank.soundStatus(SND_FLIP), -1);
+    holder.releaseSounds();
+}
+
+}  // namespace

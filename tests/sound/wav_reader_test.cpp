@@ -1,0 +1,226 @@
+// The RIFF WAVE reader on crafted files (good, extensible, misplaced, missing, truncated and lying
+// chunks) and on files written by sox, converted to the mixing format through the platform layer.
+#include "sound/wav_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/audio.h"
+#include "tests/sound/wav_bytes.h"
+
+using namespace wavbytes;
+
+namespace {
+
+// Parses from a heap block of exactly the file's size, so the sanitizer sees any read past it.
+int parse(const Bytes& file, WaveChunks& out) {
+    const Bytes exact(file.begin(), file.end());
+    return findWaveChunks(exact.empty() ? nullptr : exact.data(), exact.size(), out);
+}
+
+const Bytes fmtPcm = chunk("fmt ", format(1, 2, 22050, 16));
+const Bytes data8 = chunk("data", samples16({1, -1, 2, -2}));
+
+struct Case {
+    const char* name;
+    Bytes file;
+    int found;
+    uint16_t tag;
+    uint16_t extra;
+    size_t dataSize;
+    bool playable;
+};
+
+const Case cases[] = {
+    {"plain PCM", riff("WAVE", join({fmtPcm, data8})), 1, 1, 0, 8, true},
+    {"18-byte format record",
+     riff("WAVE", join({chunk("fmt ", format(1, 1, 8000, 8, 0)), data8})), 1, 1, 0, 8, true},
+    {"extensible PCM keeps its first 18 bytes",
+     riff("WAVE", join({chunk("fmt ", extensible(2, 48000, 16, 1)), data8})), 1, 0xFFFE, 22, 8,
+     true},
+    {"extensible float is read but not played",
+     riff("WAVE", join({chunk("fmt ", extensible(2, 48000, 32, 3)), data8})), 1, 0xFFFE, 22, 8,
+     false},
+    {"odd-sized chunk between fmt and data is padded",
+     riff("WAVE", join({fmtPcm, chunk("LIST", Bytes{1, 2, 3}), data8})), 1, 1, 0, 8, true},
+    {"odd-sized data chunk",
+     riff("WAVE", join({chunk("fmt ", format(1, 1, 11025, 8)), chunk("data", Bytes{128, 129, 130}),
+                        chunk("cue ", Bytes{0, 0, 0, 0})})),
+     1, 1, 0, 3, true},
+    {"odd data at the very end without its pad byte",
+     [] {
+         Bytes f = riff("WAVE", join({chunk("fmt ", format(1, 1, 11025, 8)),
+                                      chunk("data", Bytes{128, 129, 130})}));
+         f.pop_back();
+         return f;
+     }(),
+     1, 1, 0, 3, true},
+    {"a chunk before the RIFF form is skipped", join({chunk("junk", Bytes{9, 9}),
+                                                       riff("WAVE", join({fmtPcm, data8}))}),
+     1, 1, 0, 8, true},
+    {"RIFF size claiming more than the file", riff("WAVE", join({fmtPcm, data8}), 100000), 1, 1, 0,
+     8, true},
+    {"short old-style format record", riff("WAVE", join({chunk("fmt ", Bytes(14, 1)), data8})), 1,
+     0x0101, 0, 8, false},
+    {"compressed format is read but not played",
+     riff("WAVE", join({chunk("fmt ", format(2, 1, 22050, 4, 32)), data8})), 1, 2, 32, 8, false},
+    {"24-bit PCM is read but not played",
+     riff("WAVE", join({chunk("fmt ", format(1, 2, 44100, 24)), chunk("data", Bytes(12, 0))})), 1,
+     1, 0, 12, false},
+    {"three channels are read but not played",
+     riff("WAVE", join({chunk("fmt ", format(1, 3, 44100, 16)), chunk("data", Bytes(12, 0))})), 1,
+     1, 0, 12, false},
+    {"block alignment that does not match", riff("WAVE", join({[] {
+                                                                    Bytes b = format(1, 2, 8000,
+                                                                                     16);
+                                                                    b[12] = 3;
+                                                                    return chunk("fmt ", b);
+                                                                }(),
+                                                                data8})),
+     1, 1, 0, 8, false},
+    {"zero rate", riff("WAVE", join({chunk("fmt ", format(1, 1, 0, 16)), data8})), 1, 1, 0, 8,
+     false},
+    {"data before fmt is not found", riff("WAVE", join({data8, fmtPcm})), 0, 0, 0, 0, false},
+    {"no fmt chunk", riff("WAVE", data8), 0, 0, 0, 0, false},
+    {"no data chunk", riff("WAVE", fmtPcm), 0, 0, 0, 0, false},
+    {"not a RIFF file", chunk("RIFX", join({id("WAVE"), fmtPcm, data8})), 0, 0, 0, 0, false},
+    {"RIFF of another form", riff("AVI ", join({fmtPcm, data8})), 0, 0, 0, 0, false},
+    {"empty file", Bytes{}, 0, 0, 0, 0, false},
+    {"RIFF header cut inside the form type", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A'}, 0,
+     0, 0, 0, false},
+    {"data size lying past the end", riff("WAVE", join({fmtPcm, chunk("data", Bytes(8, 0), 1000)})),
+     0, 0, 0, 0, false},
+    {"data size at the 32-bit limit",
+     riff("WAVE", join({fmtPcm, chunk("data", Bytes(8, 0), 0xFFFFFFFF)})), 0, 0, 0, 0, false},
+    {"fmt size lying past the end", riff("WAVE", join({chunk("fmt ", Bytes(16, 0), 5000), data8})),
+     0, 0, 0, 0, false},
+    {"huge chunk size ends the search",
+     riff("WAVE", join({fmtPcm, chunk("LIST", Bytes{1, 2}, 0xFFFFFFF0), data8})), 0, 0, 0, 0,
+     false},
+    {"RIFF size too small to hold the data chunk",
+     riff("WAVE", join({fmtPcm, data8}), 4 + static_cast<int64_t>(fmtPcm.size())), 0, 0, 0, 0,
+     false},
+};
+
+TEST(WaveReader, CraftedFiles) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WaveChunks chunks;
+        ASSERT_EQ(parse(c.file, chunks), c.found);
+        if (!c.found) continue;
+        EXPECT_EQ(chunks.format.formatTag, c.tag);
+        EXPECT_EQ(chunks.format.extraSize, c.extra);
+        EXPECT_EQ(chunks.dataSize, c.dataSize);
+        EXPECT_LE(chunks.dataOffset + chunks.dataSize, c.file.size());
+        EXPECT_EQ(isPlayableFormat(chunks), c.playable);
+    }
+}
+
+TEST(WaveReader, FormatRecordAndSamplesComeFromTheFile) {
+    const Bytes file = riff("WAVE", join({fmtPcm, chunk("LIST", Bytes{7}), data8}));
+    WaveChunks chunks;
+    ASSERT_EQ(parse(file, chunks), 1);
+    EXPECT_EQ(chunks.format.channels, 2);
+    EXPECT_EQ(chunks.format.samplesPerSec, 22050u);
+    EXPECT_EQ(chunks.format.avgBytesPerSec, 88200u);
+    EXPECT_EQ(chunks.format.blockAlign, 4);
+    EXPECT_EQ(chunks.format.bitsPerSample, 16);
+    const Bytes expected = samples16({1, -1, 2, -2});
+    EXPECT_EQ(Bytes(file.begin() + static_cast<long>(chunks.dataOffset),
+                    file.begin() + static_cast<long>(chunks.dataOffset + chunks.dataSize)),
+              expected);
+}
+
+// Every cut of a good file, at each chunk boundary and every byte between, fails cleanly: the
+// data chunk comes last and loses bytes whatever is cut.
+TEST(WaveReader, EveryTruncationFails) {
+    const Bytes file = riff("WAVE", join({fmtPcm, chunk("LIST", Bytes{1, 2, 3}), data8}));
+    for (size_t length = 0; length < file.size(); ++length) {
+        SCOPED_TRACE(length);
+        WaveChunks chunks;
+        EXPECT_EQ(parse(Bytes(file.begin(), file.begin() + static_cast<long>(length)), chunks), 0);
+    }
+}
+
+TEST(WaveReader, MissingFileFails) {
+    std::vector<uint8_t> bytes;
+    WaveChunks chunks;
+    EXPECT_EQ(readWaveFile("/nonexistent/folder/sound.wav", bytes, chunks), 0);
+    EXPECT_EQ(readWaveFile(nullptr, bytes, chunks), 0);
+}
+
+// Files written by sox: what the reader finds, and what the platform's conversion makes of the
+// playable ones (44100 Hz stereo, the tone's pitch kept).
+struct SoxCase {
+    const char* name;
+    const char* options;
+    bool playable;
+    uint16_t tag;
+    uint16_t channels;
+    uint32_t rate;
+    uint16_t bits;
+};
+
+const SoxCase soxCases[] = {
+    {"8-bit mono 8000 Hz", "-r 8000 -c 1 -b 8 -e unsigned-integer", true, 1, 1, 8000, 8},
+    {"16-bit mono 22050 Hz", "-r 22050 -c 1 -b 16", true, 1, 1, 22050, 16},
+    {"16-bit stereo 44100 Hz", "-r 44100 -c 2 -b 16", true, 1, 2, 44100, 16},
+    {"16-bit stereo 48000 Hz", "-r 48000 -c 2 -b 16", true, 1, 2, 48000, 16},
+    {"8-bit stereo 11025 Hz", "-r 11025 -c 2 -b 8 -e unsigned-integer", true, 1, 2, 11025, 8},
+    {"24-bit stereo", "-r 44100 -c 2 -b 24", false, 0xFFFE, 2, 44100, 24},
+    {"32-bit float", "-r 44100 -c 1 -b 32 -e floating-point", false, 3, 1, 44100, 32},
+    {"IMA ADPCM", "-r 22050 -c 1 -e ima-adpcm", false, 0x11, 1, 22050, 4},
+    {"u-law", "-r 8000 -c 1 -e u-law", false, 7, 1, 8000, 8},
+    {"four channels", "-r 44100 -c 4 -b 16", false, 0xFFFE, 4, 44100, 16},
+};
+
+// Sign changes of the left channel: twice the tone's frequency per second of sound.
+int zeroCrossings(const std::vector<int16_t>& stereo) {
+    int crossings = 0;
+    for (size_t i = 2; i < stereo.size(); i += 2) {
+        if ((stereo[i - 2] < 0) != (stereo[i] < 0)) ++crossings;
+    }
+    return crossings;
+}
+
+TEST(WaveReader, FilesWrittenBySox) {
+    ASSERT_EQ(std::system("sox --version > /dev/null 2>&1"), 0)
+        << "sox is missing: install the packages listed in scripts/packages/sound.txt";
+    const Scratch scratch("glimmer_wav_reader_sox");
+    for (const SoxCase& c : soxCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = scratch.path("tone.wav");
+        const std::string command =
+            std::string("sox -q -n ") + c.options + " " + file + " synth 0.5 sine 441 gain -3";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::vector<uint8_t> bytes;
+        WaveChunks chunks;
+        ASSERT_EQ(readWaveFile(file.c_str(), bytes, chunks), 1);
+        EXPECT_EQ(chunks.format.formatTag, c.tag);
+        EXPECT_EQ(chunks.format.channels, c.channels);
+        EXPECT_EQ(chunks.format.samplesPerSec, c.rate);
+        EXPECT_EQ(chunks.format.bitsPerSample, c.bits);
+        ASSERT_EQ(isPlayableFormat(chunks), c.playable);
+        if (!c.playable) continue;
+        EXPECT_EQ(chunks.dataSize, c.rate / 2 * chunks.format.blockAlign);
+
+        std::vector<int16_t> mixed;
+        ASSERT_TRUE(platform::convertToMixFormat(bytes.data() + chunks.dataOffset, chunks.dataSize,
+                                                 static_cast<int>(c.rate), c.channels, c.bits,
+                                                 mixed));
+        const double frames = static_cast<double>(mixed.size()) / 2;
+        EXPECT_NEAR(frames, 22050, 22050 * 0.01);
+        // 441 Hz for half a second crosses zero about 441 times whatever the file's rate.
+        EXPECT_NEAR(zeroCrossings(mixed), 441, 6);
+        int16_t loudest = 0;
+        for (int16_t v : mixed)
+            loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(v)));
+        // -3 dB of full scale: about 23200.
+        EXPECT_NEAR(loudest, 23197, 1200);
+    }
+}
+
+}  // namespace
