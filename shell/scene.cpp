@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "shell/game_window.h"
+#include "sound/sound_bank.h"
 
 int initScene() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
@@ -31,12 +32,13 @@ int initScene() {
     return 1;
 }
 
-const char* startSounds() {
-    // The sound bank joins here once it is in.
-    return nullptr;
-}
+const char* startSounds() { return startSoundBank(soundBank); }
 
-void shutDown() { closeGameWindow(); }
+void shutDown() {
+    // The font's lists join here (while the context is still current) once the renderer is in.
+    closeGameWindow();
+    soundBank.releaseSounds();
+}
 
 unsigned framesDrawn = 0;
 

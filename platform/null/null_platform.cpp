@@ -50,6 +50,7 @@ namespace null {
 
 void reset() { st() = NullState{}; }
 void failStep(const std::string& name) { st().failing.insert(name); }
+bool failing(const std::string& name) { return st().failing.count(name) != 0; }
 void answerQuestions(Answer answer) { st().answer = answer; }
 void scriptMessage(const Message& message, uint32_t turn) { st().script.push_back({message, turn}); }
 void setTurnLimit(uint32_t turns) { st().turnLimit = turns; }

@@ -26,6 +26,8 @@ void reset();
 // "choosePixelFormat", "setPixelFormat", "createContext", "makeCurrent", "releaseCurrent",
 // "deleteContext", "releaseDeviceContext", "destroyWindow") reports failure from now on.
 void failStep(const std::string& step);
+// Whether a step was told to fail (the null audio device asks for "openAudioDevice").
+bool failing(const std::string& step);
 void answerQuestions(Answer answer);
 
 // A message handed out by peekMessage once at least `turn` earlier peekMessage calls were made

@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,45 @@ TEST_F(GameWindowTest, FullScreenHidesTheCursorAndRestoresOnClose) {
     EXPECT_TRUE(null::boxes().empty());
     // Released handles are not used again.
     closeGameWindow();
+    EXPECT_EQ(null::callCount("destroyWindow"), 1);
+}
+
+TEST_F(GameWindowTest, SoundsStartAfterTheSceneWithTheMusicLooping) {
+    ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 1);
+    EXPECT_EQ(soundBank.soundStatus(SND_MUSIC), 5);  // playing, looping
+    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_GE(soundBank.soundStatus(id), 0) << id;
+}
+
+TEST_F(GameWindowTest, NoSoundDeviceClosesTheWindowThenSaysSo) {
+    null::failStep("openAudioDevice");
+    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 0);
+    EXPECT_EQ(callsFrom("showWindow"), (Calls{"restoreDisplayMode", "showCursor(1)", "releaseCurrent",
+                                              "deleteContext", "releaseDeviceContext", "destroyWindow",
+                                              "messageBox"}));
+    ASSERT_EQ(null::boxes().size(), 1u);
+    EXPECT_EQ(null::boxes()[0].text, "Dsound Initialization Failed.");
+}
+
+// Runs start-up from a folder whose data/ lacks one sound file.
+TEST_F(GameWindowTest, AMissingSoundFileEndsStartUpAfterTheScene) {
+    std::string home = std::filesystem::current_path().string();
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                    ("glimmerhaus-missing-sound-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data");
+    for (const char* file : soundFiles)
+        if (std::string(file) != "data/laser.wav")
+            std::filesystem::create_symlink(std::filesystem::absolute(file), folder / file);
+    std::filesystem::current_path(folder);
+    int opened = openGameWindow("OGL", 640, 480, 32, 1);
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(null::callCount("showWindow"), 1);  // the window was up and the scene built first
+    ASSERT_EQ(null::boxes().size(), 1u);
+    EXPECT_EQ(null::boxes()[0].title, "ERROR");
+    EXPECT_EQ(null::boxes()[0].text, "Error opening file");
     EXPECT_EQ(null::callCount("destroyWindow"), 1);
 }
 

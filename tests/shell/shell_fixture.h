@@ -8,6 +8,7 @@
 #include "shell/game_window.h"
 #include "shell/scene.h"
 #include "shell/window_proc.h"
+#include "sound/sound_bank.h"
 #include "world/game_state.h"
 
 class ShellTest : public ::testing::Test {
@@ -19,6 +20,7 @@ protected:
         gameState = GameState{};
         fullscreen = 1;
         framesDrawn = 0;
+        soundBank.releaseSounds();
     }
 };
 

@@ -2,6 +2,8 @@
 // bodies and sample blocks, and a helper that writes them into a scratch folder.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -90,11 +92,13 @@ inline Bytes pcm16(uint16_t channels, uint32_t rate, const std::vector<int16_t>&
                               chunk("data", samples16(values))}));
 }
 
-// A scratch folder of its own for one test program, emptied on construction.
+// A scratch folder of its own for one test process (CTest runs the cases of one program as
+// parallel processes), emptied on construction.
 class Scratch {
   public:
     explicit Scratch(const std::string& name)
-        : folder_(std::filesystem::temp_directory_path() / name) {
+        : folder_(std::filesystem::temp_directory_path() /
+                  (name + "-" + std::to_string(static_cast<long>(getpid())))) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
