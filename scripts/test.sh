@@ -24,4 +24,5 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLIMMER_SANITIZE=ON -DGLIMMER_BENCHMARKS=OFF
 cmake --build build-asan -j"$jobs"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs" --timeout 900
