@@ -16,10 +16,34 @@
 
 namespace {
 
+// A started game; whatever path the test leaves by, a game still running is killed and reaped.
 struct Launched {
     pid_t pid = -1;
     int stderrFd = -1;
+
+    Launched() = default;
+    Launched(pid_t p, int fd) : pid(p), stderrFd(fd) {}
+    Launched(const Launched&) = delete;
+    Launched& operator=(const Launched&) = delete;
+    Launched(Launched&& other) noexcept : pid(other.pid), stderrFd(other.stderrFd) {
+        other.pid = -1;
+        other.stderrFd = -1;
+    }
+    ~Launched() {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (stderrFd >= 0) close(stderrFd);
+    }
 };
+
+// X errors (a window that went away under us) fail the test instead of ending the process.
+int xErrors = 0;
+int countXError(Display*, XErrorEvent*) {
+    ++xErrors;
+    return 0;
+}
 
 // The game with message boxes on stderr (the full-screen question answered Yes) and no sound card.
 Launched launch(const char* fullscreenMode) {
@@ -36,7 +60,7 @@ Launched launch(const char* fullscreenMode) {
         _exit(127);
     }
     close(pipeFds[1]);
-    return {pid, pipeFds[0]};
+    return Launched(pid, pipeFds[0]);
 }
 
 bool titled(Display* d, Window w, const char* title) {
@@ -94,23 +118,29 @@ void requestClose(Display* d, Window w) {
 }
 
 // Exit status after waiting at most ten seconds; -1 if it had to be killed.
-int waitForExit(pid_t pid) {
+int waitForExit(Launched& game) {
     for (int i = 0; i < 200; ++i) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        if (waitpid(game.pid, &status, WNOHANG) == game.pid) {
+            game.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    kill(game.pid, SIGKILL);
+    waitpid(game.pid, nullptr, 0);
+    game.pid = -1;
     return -1;
 }
 
-std::string drain(int fd) {
+// What the game wrote on stderr; call once it has exited.
+std::string drain(Launched& game) {
     std::string out;
     char buf[512];
     ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    close(fd);
+    while ((n = read(game.stderrFd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(game.stderrFd);
+    game.stderrFd = -1;
     return out;
 }
 
@@ -119,9 +149,11 @@ protected:
     void SetUp() override {
         display = XOpenDisplay(nullptr);
         if (!display) GTEST_SKIP() << "no X display (the test script runs these under Xvfb)";
+        XSetErrorHandler(countXError);
     }
     void TearDown() override {
         if (display) XCloseDisplay(display);
+        EXPECT_EQ(xErrors, 0);
     }
     Display* display = nullptr;
 };
@@ -137,8 +169,8 @@ TEST_F(SmokeTest, RefusedModeFallsBackToA640x480WindowAndClosesCleanly) {
     EXPECT_EQ(a.height, 480);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let it draw some frames
     requestClose(display, w);
-    EXPECT_EQ(waitForExit(game.pid), 0);
-    std::string err = drain(game.stderrFd);
+    EXPECT_EQ(waitForExit(game), 0);
+    std::string err = drain(game);
     EXPECT_NE(err.find("Quorr GL: The Requested Fullscreen Mode Is Not Supported By Your Video Card. "
                        "Use Windowed Mode Instead?"),
               std::string::npos)
@@ -157,8 +189,8 @@ TEST_F(SmokeTest, WindowShowsClearedFrames) {
     XDestroyImage(image);
     EXPECT_EQ(pixel & 0xFFFFFF, 0u) << "the frame is cleared to black";
     requestClose(display, w);
-    EXPECT_EQ(waitForExit(game.pid), 0);
-    drain(game.stderrFd);
+    EXPECT_EQ(waitForExit(game), 0);
+    drain(game);
 }
 
 // A private X server whose only mode is the game's own 640 x 480, so full screen is granted.
@@ -181,6 +213,7 @@ protected:
         std::string name = ":" + number;
         display = XOpenDisplay(name.c_str());
         ASSERT_NE(display, nullptr);
+        XSetErrorHandler(countXError);
         setenv("DISPLAY", name.c_str(), 1);
     }
     void TearDown() override {
@@ -216,8 +249,8 @@ TEST_F(FullScreenSmokeTest, GrantedModeGivesATopLeftPopupAskingNothing) {
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
     requestClose(display, w);
-    EXPECT_EQ(waitForExit(game.pid), 0);
-    EXPECT_EQ(drain(game.stderrFd).find("Quorr GL"), std::string::npos);
+    EXPECT_EQ(waitForExit(game), 0);
+    EXPECT_EQ(drain(game).find("Quorr GL"), std::string::npos);
 }
 
 }  // namespace
