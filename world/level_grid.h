@@ -74,21 +74,21 @@ inline constexpr int LEVEL_FILE_SIZE = 24000;
 
 // One square: fifteen four-byte fields, laid out exactly as one record of the level file.
 struct Cell {
-    float slideX;  // offset from the square's centre along x, -2 .. +2
-    float slideY;  // the same along y
-    float velX;    // slide velocity, world units per step
-    float velY;
-    int32_t cellType;        // CELL_*
-    int32_t motion;          // MOTION_*, +MOTION_ARRIVED during the step of an arrival
-    int32_t param;           // by type: turret side, balloon colour, ROLL_ON, exploded type
-    int32_t param2;          // by type: turret first step; BLAST_MARK on any square
-    float animA;             // by type: heading target, bob phase, roll angle, explosion peak
-    float animB;             // by type: heading, bob height, roll angle, explosion size
-    float fuse;              // steps left to the explosion; an explosion's size change per step
-    int32_t enduranceMax;    // heat capacity; 0: not heated, never explodes by heat
-    int32_t endurance;       // heat endurance left
-    int32_t enduranceRegen;  // endurance regained per step
-    int32_t beamRule;        // BEAM_PASS, BEAM_STOP or BEAM_REFLECT
+    float slideX = 0.0f;  // offset from the square's centre along x, -2 .. +2
+    float slideY = 0.0f;  // the same along y
+    float velX = 0.0f;    // slide velocity, world units per step
+    float velY = 0.0f;
+    int32_t cellType = 0;        // CELL_*
+    int32_t motion = 0;          // MOTION_*, +MOTION_ARRIVED during the step of an arrival
+    int32_t param = 0;           // by type: turret side, balloon colour, ROLL_ON, exploded type
+    int32_t param2 = 0;          // by type: turret first step; BLAST_MARK on any square
+    float animA = 0.0f;          // by type: heading target, bob phase, roll angle, explosion peak
+    float animB = 0.0f;          // by type: heading, bob height, roll angle, explosion size
+    float fuse = 0.0f;           // steps left to the explosion; an explosion's size change per step
+    int32_t enduranceMax = 0;    // heat capacity; 0: not heated, never explodes by heat
+    int32_t endurance = 0;       // heat endurance left
+    int32_t enduranceRegen = 0;  // endurance regained per step
+    int32_t beamRule = 0;        // BEAM_PASS, BEAM_STOP or BEAM_REFLECT
 };
 static_assert(sizeof(Cell) == 60, "a Cell is one 60-byte level-file record");
 static_assert(std::is_trivially_copyable_v<Cell>);
