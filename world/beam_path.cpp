@@ -28,36 +28,6 @@ int reflectDirection(int entry, int exit) {
     return oppositeDirection(entry);
 }
 
-namespace {
-
-struct Step {
-    int dx, dy;
-};
-
-Step stepOf(int side) {
-    switch (side) {
-        case DIR_PLUS_X:
-            return {+1, 0};
-        case DIR_PLUS_Y:
-            return {0, +1};
-        case DIR_MINUS_X:
-            return {-1, 0};
-        case DIR_MINUS_Y:
-            return {0, -1};
-        default:
-            return {0, 0};
-    }
-}
-
-}  // namespace
-
-BeamNode* BeamPath::allocateNode() {
-    if (used_ >= BEAM_NODE_CAPACITY) return nullptr;
-    BeamNode* node = &pool_[used_++];
-    *node = BeamNode{};
-    return node;
-}
-
 void BeamPath::clear() {
     firstNode = nullptr;
     lastNode = nullptr;
@@ -91,10 +61,10 @@ void BeamPath::startBeam() {
     }
     if (turret == nullptr) return;
     BeamNode* head = allocateNode();
-    head->column = turretIndex % GRID_SIZE;
-    head->row = turretIndex / GRID_SIZE;
-    head->entrySide = turret->param;
-    head->exitSide = turret->param2;
+    *head = BeamNode{.column = turretIndex % GRID_SIZE,
+                     .row = turretIndex / GRID_SIZE,
+                     .exitSide = turret->param2,
+                     .entrySide = turret->param};
     firstNode = head;
     lastNode = head;
 }
@@ -114,51 +84,113 @@ int BeamPath::appendBeamNode(int column, int row, int entrySide, int exitSide) {
     if (lastNode == nullptr) return -1;
     BeamNode* node = allocateNode();
     if (node == nullptr) return -2;
-    node->column = column;
-    node->row = row;
-    node->entrySide = entrySide;
-    node->exitSide = exitSide;
+    *node = BeamNode{.column = column, .row = row, .exitSide = exitSide, .entrySide = entrySide};
     lastNode->nextNode = node;
     lastNode = node;
     pathSum = wrapAdd(pathSum, wrapAdd(wrapAdd(column, row), wrapAdd(entrySide, exitSide)));
     return 1;
 }
 
+namespace {
+
+// Tables over the sides 0 .. 4 (0: no side) for the trace's inner loop.
+constexpr int STEP_DX[5] = {0, +1, 0, -1, 0};
+constexpr int STEP_DY[5] = {0, 0, +1, 0, -1};
+constexpr int OPPOSITE_SIDE[5] = {0, 3, 4, 1, 2};
+struct ReflectTable {
+    int side[5][5];
+};
+constexpr ReflectTable makeReflectTable() {
+    ReflectTable t{};
+    for (int entry = 0; entry < 5; ++entry) {
+        for (int exit = 0; exit < 5; ++exit) {
+            const bool perpendicular = entry != 0 && exit != 0 && (entry - exit) % 2 != 0;
+            t.side[entry][exit] = perpendicular ? OPPOSITE_SIDE[entry] : 0;
+        }
+    }
+    return t;
+}
+constexpr ReflectTable REFLECT_SIDE = makeReflectTable();
+
+// A side as the tables take it: a value that names no side acts like 0 in every rule (no step,
+// no opposite, no reflection).
+int tableSide(int side) {
+    return static_cast<unsigned>(side) <= 4u ? side : 0;
+}
+
+}  // namespace
+
 int BeamPath::traceBeam() {
     if (firstNode == nullptr || lastNode == nullptr || grid == nullptr) return TRACE_NO_PATH;
-    for (int step = 1;; ++step) {
-        if (step > BEAM_STEP_LIMIT) return TRACE_TOO_LONG;
-        BeamNode* tail = lastNode;
-        cursor = tail;
-        const Step s = stepOf(tail->exitSide);
-        const int column = tail->column + s.dx;
-        const int row = tail->row + s.dy;
+    // This runs up to 5000 times a frame: the tail's values and the sum stay in locals, each
+    // new node is only written out, and the path's members are brought up to date at the end.
+    // Only the turret's node can hold sides outside 0 .. 4 (they come from the level file), and
+    // its own values are never copied into a node, so the loop works on table sides.
+    Cell* const cells = grid->cells;
+    BeamNode* tail = lastNode;
+    BeamNode* examined = tail;
+    int column = tail->column, row = tail->row;
+    int entrySide = tableSide(tail->entrySide), exitSide = tableSide(tail->exitSide);
+    int32_t sum = pathSum;
+    int used = used_;
+    int result = TRACE_TOO_LONG;
+    for (int step = 1; step <= BEAM_STEP_LIMIT; ++step) {
+        examined = tail;
+        const int aheadColumn = column + STEP_DX[exitSide];
+        const int aheadRow = row + STEP_DY[exitSide];
         // The board's edge ends the beam like a stopping square that does not heat.
-        if (!onBoard(column, row)) return step;
-        Cell& ahead = grid->cells[cellIndex(column, row)];
-
-        bool ends = false;
-        if (ahead.beamRule == BEAM_PASS) {
-            // A straight beam goes on straight; a diagonal one takes its other direction next.
-            const int r = appendBeamNode(column, row, oppositeDirection(tail->exitSide),
-                                         oppositeDirection(tail->entrySide));
-            if (r != 1) return r;
-        } else if (ahead.beamRule == BEAM_STOP) {
-            ends = true;
-        } else if (ahead.beamRule == BEAM_REFLECT) {
-            if (tail == firstNode) return TRACE_REFLECTED_AT_TURRET;
-            // The bounce happens in the tail's own square, in front of the mirror.
-            const int r = appendBeamNode(tail->column, tail->row, tail->exitSide,
-                                         reflectDirection(tail->entrySide, tail->exitSide));
-            if (r != 1) return r;
+        if (!onBoard(aheadColumn, aheadRow)) {
+            result = step;
+            break;
+        }
+        Cell& ahead = cells[cellIndex(aheadColumn, aheadRow)];
+        const int32_t rule = ahead.beamRule;
+        if (rule == BEAM_PASS || rule == BEAM_REFLECT) {
+            if (rule == BEAM_PASS) {
+                // The beam enters the square ahead. A straight beam goes on straight; a
+                // diagonal one takes its other direction next.
+                const int nextExit = OPPOSITE_SIDE[entrySide];
+                entrySide = OPPOSITE_SIDE[exitSide];
+                exitSide = nextExit;
+                column = aheadColumn;
+                row = aheadRow;
+            } else {
+                if (tail == firstNode) {
+                    result = TRACE_REFLECTED_AT_TURRET;
+                    break;
+                }
+                // A bounce in the tail's own square, in front of the mirror.
+                const int nextExit = REFLECT_SIDE.side[entrySide][exitSide];
+                entrySide = exitSide;
+                exitSide = nextExit;
+            }
+            if (used >= BEAM_NODE_CAPACITY) {
+                result = TRACE_NO_PATH;  // the pool is exhausted
+                break;
+            }
+            BeamNode* node = &pool_[used++];
+            *node = BeamNode{
+                .column = column, .row = row, .exitSide = exitSide, .entrySide = entrySide};
+            tail->nextNode = node;
+            tail = node;
+            sum = wrapAdd(sum, wrapAdd(wrapAdd(column, row), wrapAdd(entrySide, exitSide)));
         }
 
         // Every square the beam looks at is heated; a balloon always ends the beam.
         if (ahead.cellType == CELL_BALLOON) {
             if (ahead.endurance > 0) ahead.endurance -= 2;
-            return TRACE_HIT_BALLOON;
+            result = TRACE_HIT_BALLOON;
+            break;
         }
         if (ahead.enduranceMax != 0 && ahead.endurance > 0) ahead.endurance -= 2;
-        if (ends) return step;
+        if (rule == BEAM_STOP) {
+            result = step;
+            break;
+        }
     }
+    lastNode = tail;
+    cursor = examined;
+    pathSum = sum;
+    used_ = used;
+    return result;
 }

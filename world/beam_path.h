@@ -66,7 +66,7 @@ struct BeamPath {
     void clear();
 
   private:
-    BeamNode* allocateNode();
+    BeamNode* allocateNode() { return used_ < BEAM_NODE_CAPACITY ? &pool_[used_++] : nullptr; }
     // Nodes are handed out in order and given back all at once (the list is always cut back to
     // the head, or emptied), so a count of nodes in use is the whole allocator.
     BeamNode pool_[BEAM_NODE_CAPACITY];
