@@ -3,7 +3,7 @@
 
 #include "world/world.h"
 
-BeamPath beamPath(&levelGrid);
+constinit BeamPath beamPath(&levelGrid);
 
 int oppositeDirection(int direction) {
     switch (direction) {

@@ -32,7 +32,7 @@ int oppositeDirection(int direction);
 int reflectDirection(int entry, int exit);
 
 struct BeamPath {
-    explicit BeamPath(LevelGrid* board = nullptr) : grid(board) {}
+    explicit constexpr BeamPath(LevelGrid* board = nullptr) : grid(board) {}
     BeamPath(const BeamPath&) = delete;  // nodes point into the path's own pool
     BeamPath& operator=(const BeamPath&) = delete;
 

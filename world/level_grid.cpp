@@ -4,8 +4,8 @@
 
 #include "world/game_state.h"
 
-LevelGrid levelGrid{.modelTable = nullptr, .gameState = &gameState};
-DozerState dozerState{.column = -1, .row = -1, .grid = &levelGrid};
+constinit LevelGrid levelGrid{.modelTable = nullptr, .gameState = &gameState};
+constinit DozerState dozerState{.column = -1, .row = -1, .grid = &levelGrid};
 
 void LevelGrid::clearCell(int index) {
     cells[index] = Cell{};

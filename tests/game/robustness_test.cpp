@@ -14,7 +14,7 @@ using namespace testgame;
 
 namespace {
 
-constexpr int FILES = 30;
+constexpr int FILES = 48;
 constexpr int FRAMES = 1000;
 
 struct LevelMaker {
