@@ -1,20 +1,8 @@
 // The world rules and the frame logic ask for sounds only through this port. The game adapts its
 // sound bank to it; the simulator and the tests record the calls. With no port set, sound
-// requests do nothing (and soundStatus answers -1, as for an empty slot).
+// requests do nothing (and soundStatus answers -1, as for an empty slot). The sound ids are in
+// world/sound_ids.h, kept apart so that an adapter can include this header beside the bank's.
 #pragma once
-
-// Sound slots, in the sound bank's order.
-inline constexpr int SND_FLIP = 0;
-inline constexpr int SND_PUNCH = 1;
-inline constexpr int SND_MACHINE = 2;
-inline constexpr int SND_EXP = 3;
-inline constexpr int SND_EXPBIG = 4;
-inline constexpr int SND_MUSIC = 5;
-inline constexpr int SND_LASER = 6;
-inline constexpr int SND_METALDRAG = 7;
-inline constexpr int SND_ALARM = 8;
-inline constexpr int SND_WOODDRAG = 9;
-inline constexpr int SOUND_COUNT = 10;
 
 struct SoundPort {
     virtual ~SoundPort() = default;

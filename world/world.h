@@ -1,10 +1,12 @@
 // The puzzle world in one include: the board and its rules, the beam, the status record and the
-// sound port; plus the level switch and one call that puts every world object back to its start.
+// sound port and ids; plus the level switch and one call that puts every world object back to its
+// start.
 #pragma once
 
 #include "world/beam_path.h"
 #include "world/game_state.h"
 #include "world/level_grid.h"
+#include "world/sound_ids.h"
 #include "world/sound_port.h"
 
 // Loads "data/level<n>.map" (relative to the working directory): 1 on success, 0 on failure.
