@@ -1,6 +1,8 @@
 // The laser beam's path: started at the turret, cut back and traced anew every frame.
 #include "world/beam_path.h"
 
+#include <cstdint>
+
 #include "world/world.h"
 
 constinit BeamPath beamPath(&levelGrid);
@@ -93,26 +95,44 @@ int BeamPath::appendBeamNode(int column, int row, int entrySide, int exitSide) {
 
 namespace {
 
-// Tables over the sides 0 .. 4 (0: no side) for the trace's inner loop.
-constexpr int STEP_DX[5] = {0, +1, 0, -1, 0};
-constexpr int STEP_DY[5] = {0, 0, +1, 0, -1};
-constexpr int OPPOSITE_SIDE[5] = {0, 3, 4, 1, 2};
-struct ReflectTable {
-    int side[5][5];
+// The trace's inner loop walks a small state machine over the node's (entrySide, exitSide) pair,
+// sides 0 .. 4 (0: no side), index entrySide * 5 + exitSide. Each state holds the step toward its
+// exit side and the states that follow when the beam enters the square ahead or bounces.
+struct SideState {
+    int8_t dx, dy;        // the step toward exitSide
+    uint8_t entry, exit;  // the pair itself
+    uint8_t pass;         // entering the square ahead: (opposite exit, opposite entry)
+    uint8_t bounce;       // bouncing in front of a mirror: (exit, reflected)
 };
-constexpr ReflectTable makeReflectTable() {
-    ReflectTable t{};
+struct SideStates {
+    SideState state[25];
+};
+constexpr SideStates makeSideStates() {
+    constexpr int dx[5] = {0, +1, 0, -1, 0};
+    constexpr int dy[5] = {0, 0, +1, 0, -1};
+    constexpr int opposite[5] = {0, 3, 4, 1, 2};
+    SideStates t{};
     for (int entry = 0; entry < 5; ++entry) {
         for (int exit = 0; exit < 5; ++exit) {
             const bool perpendicular = entry != 0 && exit != 0 && (entry - exit) % 2 != 0;
-            t.side[entry][exit] = perpendicular ? OPPOSITE_SIDE[entry] : 0;
+            const int reflected = perpendicular ? opposite[entry] : 0;
+            t.state[entry * 5 + exit] = SideState{
+                static_cast<int8_t>(dx[exit]),
+                static_cast<int8_t>(dy[exit]),
+                static_cast<uint8_t>(entry),
+                static_cast<uint8_t>(exit),
+                static_cast<uint8_t>(opposite[exit] * 5 + opposite[entry]),
+                static_cast<uint8_t>(exit * 5 + reflected),
+            };
         }
     }
     return t;
 }
-constexpr ReflectTable REFLECT_SIDE = makeReflectTable();
+constexpr SideStates SIDE_STATES = makeSideStates();
+static_assert(SIDE_STATES.state[3 * 5 + 2].pass == 4 * 5 + 1);    // the worked example's turn
+static_assert(SIDE_STATES.state[3 * 5 + 2].bounce == 2 * 5 + 1);  // and its bounce
 
-// A side as the tables take it: a value that names no side acts like 0 in every rule (no step,
+// A side as the states take it: a value that names no side acts like 0 in every rule (no step,
 // no opposite, no reflection).
 int tableSide(int side) {
     return static_cast<unsigned>(side) <= 4u ? side : 0;
@@ -130,14 +150,15 @@ int BeamPath::traceBeam() {
     BeamNode* tail = lastNode;
     BeamNode* examined = tail;
     int column = tail->column, row = tail->row;
-    int entrySide = tableSide(tail->entrySide), exitSide = tableSide(tail->exitSide);
+    int state = tableSide(tail->entrySide) * 5 + tableSide(tail->exitSide);
     int32_t sum = pathSum;
     int used = used_;
     int result = TRACE_TOO_LONG;
     for (int step = 1; step <= BEAM_STEP_LIMIT; ++step) {
         examined = tail;
-        const int aheadColumn = column + STEP_DX[exitSide];
-        const int aheadRow = row + STEP_DY[exitSide];
+        const SideState& now = SIDE_STATES.state[state];
+        const int aheadColumn = column + now.dx;
+        const int aheadRow = row + now.dy;
         // The board's edge ends the beam like a stopping square that does not heat.
         if (!onBoard(aheadColumn, aheadRow)) {
             result = step;
@@ -149,9 +170,7 @@ int BeamPath::traceBeam() {
             if (rule == BEAM_PASS) {
                 // The beam enters the square ahead. A straight beam goes on straight; a
                 // diagonal one takes its other direction next.
-                const int nextExit = OPPOSITE_SIDE[entrySide];
-                entrySide = OPPOSITE_SIDE[exitSide];
-                exitSide = nextExit;
+                state = now.pass;
                 column = aheadColumn;
                 row = aheadRow;
             } else {
@@ -159,21 +178,19 @@ int BeamPath::traceBeam() {
                     result = TRACE_REFLECTED_AT_TURRET;
                     break;
                 }
-                // A bounce in the tail's own square, in front of the mirror.
-                const int nextExit = REFLECT_SIDE.side[entrySide][exitSide];
-                entrySide = exitSide;
-                exitSide = nextExit;
+                state = now.bounce;  // in the tail's own square, in front of the mirror
             }
             if (used >= BEAM_NODE_CAPACITY) {
                 result = TRACE_NO_PATH;  // the pool is exhausted
                 break;
             }
+            const SideState& next = SIDE_STATES.state[state];
             BeamNode* node = &pool_[used++];
             *node = BeamNode{
-                .column = column, .row = row, .exitSide = exitSide, .entrySide = entrySide};
+                .column = column, .row = row, .exitSide = next.exit, .entrySide = next.entry};
             tail->nextNode = node;
             tail = node;
-            sum = wrapAdd(sum, wrapAdd(wrapAdd(column, row), wrapAdd(entrySide, exitSide)));
+            sum = wrapAdd(sum, wrapAdd(wrapAdd(column, row), next.entry + next.exit));
         }
 
         // Every square the beam looks at is heated; a balloon always ends the beam.
