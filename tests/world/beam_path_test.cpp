@@ -200,6 +200,27 @@ TEST_F(BeamPathTest, AStraightBeamMeetingAMirrorHeadOnDoublesBack) {
     EXPECT_EQ(at(4, 5).endurance, 94);  // entered going out, and twice on the way back
 }
 
+TEST_F(BeamPathTest, TurretSidesThatNameNoSideActLikeNone) {
+    // exitSide 1 and an entry side of 9: every node after the first leaves by no side, so the
+    // next look falls on its own square and the beam creeps on square by square.
+    at(5, 5) = turret(9, 1);
+    at(8, 5) = wall();
+    EXPECT_EQ(traceFresh(), 5);
+    const std::vector<NodeValues> expected = {
+        {5, 5, 9, 1}, {6, 5, 3, 0}, {6, 5, 0, 1}, {7, 5, 3, 0}, {7, 5, 0, 1},
+    };
+    EXPECT_EQ(nodes(), expected);
+
+    // A first step toward no side looks at the turret's own square, which stops and heats.
+    resetWorld();
+    Cell hot = turret(1, -7);
+    hot.enduranceMax = 10;
+    hot.endurance = 10;
+    at(5, 5) = hot;
+    EXPECT_EQ(traceFresh(), 1);
+    EXPECT_EQ(at(5, 5).endurance, 8);
+}
+
 TEST_F(BeamPathTest, AnUnknownBeamRuleIsLookedAtUntilTheStepLimit) {
     at(5, 5) = turret(3, 2);
     at(5, 6) = Cell{
