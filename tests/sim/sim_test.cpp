@@ -147,6 +147,32 @@ TEST_F(SimTest, DumpsTheLastFrameAndEveryKthAndStandsStillWithoutKeys) {
     EXPECT_EQ(r.frames[0]["trace"].is_number(), true);
 }
 
+TEST_F(SimTest, TheVirtualClockCountsPlayTimeAtThirtyMillisecondsAFrame) {
+    saveMirrorPuzzle();
+    // Play from frame 1; the menu from frame 40; back to play with ENTER in frame 50, which
+    // moves the play clock's reference to that frame's tick, 1470 ms.
+    writeText("keys.txt",
+              "1 SPACE down\n2 SPACE up\n40 ESC down\n41 ESC up\n50 ENTER down\n51 ENTER up\n");
+    const SimRun r = runSim("--frames 90 --every 1 --keys keys.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.frames.size(), 90u);
+    struct Case {
+        int frame;
+        int elapsed;
+        int screen;
+    };
+    const Case cases[] = {{34, 0, SCREEN_PLAY}, {35, 1, SCREEN_PLAY}, {45, 1, SCREEN_MENU},
+                          {50, 1, SCREEN_PLAY}, {69, 1, SCREEN_PLAY}, {83, 1, SCREEN_PLAY},
+                          {84, 2, SCREEN_PLAY}};
+    for (const Case& c : cases) {
+        const json& g = r.frames[c.frame - 1]["game"];
+        EXPECT_EQ(g["elapsedSeconds"], c.elapsed) << "frame " << c.frame;
+        EXPECT_EQ(g["screen"], c.screen) << "frame " << c.frame;
+    }
+    EXPECT_TRUE(r.frames[44]["trace"].is_null());  // no beam is traced on the menu
+    EXPECT_TRUE(hasSound(r.frames[49], json::array({"play", 1, 0})));
+}
+
 TEST_F(SimTest, BadArgumentsKeyScriptsAndLevelsAreErrors) {
     saveMirrorPuzzle();
     writeText("bad-key.txt", "1 SPACE down\n\n# fine so far\n3 JUMP down\n");
