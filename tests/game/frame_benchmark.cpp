@@ -165,6 +165,18 @@ void BM_WorstCaseStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WorstCaseStep);
 
+// Trace and step one after the other, as the frame does them, without the rest of the frame.
+void BM_WorstCaseTraceThenStep(benchmark::State& state) {
+    worstCaseBoard();
+    for (auto _ : state) {
+        beamPath.resetBeam();
+        benchmark::DoNotOptimize(beamPath.traceBeam());
+        levelGrid.stepWorld();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WorstCaseTraceThenStep);
+
 }  // namespace
 
 BENCHMARK_MAIN();
