@@ -4,6 +4,7 @@
 
 #include "game/frame_logic.h"
 #include "game/input_state.h"
+#include "world/sound_ids.h"
 #include "world/world.h"
 
 uint32_t frameTick = 0;

@@ -3,6 +3,7 @@
 #include "game/frame_logic.h"
 #include "game/input_state.h"
 #include "platform/platform.h"
+#include "world/sound_ids.h"
 #include "world/world.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The bulldozer's moves and pushes, and its heat alarm. A square off the board counts as
 // occupied: a move toward it only turns the bulldozer, a push toward it is blocked.
+#include "world/sound_ids.h"
 #include "world/world.h"
 
 namespace {

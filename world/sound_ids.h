@@ -1,5 +1,5 @@
-// The ten sound slots by SoundId, as the rules name them. The same numbering as the sound bank's;
-// world/sound_port.h leaves them out so that the bank's adapter can include it beside the bank.
+// The ten sound slots by SoundId, as the rules name them: the sound bank's numbering. Neither
+// world/sound_port.h nor world/world.h includes this, so both can stand beside the bank's header.
 #pragma once
 
 enum SoundId : int {

@@ -2,6 +2,7 @@
 // explosions and keg blasts, the bulldozer's heading, the balloons' bob and the balls' roll.
 #include <cmath>
 
+#include "world/sound_ids.h"
 #include "world/world.h"
 
 namespace {

@@ -1,12 +1,11 @@
 // The puzzle world in one include: the board and its rules, the beam, the status record and the
-// sound port and ids; plus the level switch and one call that puts every world object back to its
-// start.
+// sound port; plus the level switch and one call that puts every world object back to its start.
+// The sound ids (world/sound_ids.h) are left out, so this header goes beside the sound bank's.
 #pragma once
 
 #include "world/beam_path.h"
 #include "world/game_state.h"
 #include "world/level_grid.h"
-#include "world/sound_ids.h"
 #include "world/sound_port.h"
 
 // Loads "data/level<n>.map" (relative to the working directory): 1 on success, 0 on failure.

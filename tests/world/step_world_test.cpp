@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tests/world/world_fixture.h"
+#include "world/sound_ids.h"
 
 using namespace testworld;
 
