@@ -1,0 +1,18 @@
+// The ten sound slots by SoundId, as the rules name them: the sound bank's numbering. Neither
+// world/sound_port.h nor world/world.h includes this, so both can stand beside the bank's header.
+#pragma once
+
+enum SoundId : int {
+    SND_FLIP = 0,
+    SND_PUNCH = 1,
+    SND_MACHINE = 2,
+    SND_EXP = 3,
+    SND_EXPBIG = 4,
+    SND_MUSIC = 5,
+    SND_LASER = 6,
+    SND_METALDRAG = 7,
+    SND_ALARM = 8,
+    SND_WOODDRAG = 9,
+};
+
+constexpr int SOUND_COUNT = 10;
