@@ -4,6 +4,7 @@
 
 #include "shell/game_window.h"
 #include "sound/sound_bank.h"
+#include "world/sound_port.h"
 
 int initScene() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
@@ -32,7 +33,24 @@ int initScene() {
     return 1;
 }
 
-const char* startSounds() { return startSoundBank(soundBank); }
+namespace {
+
+// The game rules play their sounds through the bank.
+struct BankSoundPort : SoundPort {
+    int playSound(int id, int loop) override { return soundBank.playSound(id, loop); }
+    int keepLooping(int id) override { return soundBank.keepLooping(id); }
+    int stopSound(int id) override { return soundBank.stopSound(id); }
+    int soundStatus(int id) override { return soundBank.soundStatus(id); }
+};
+
+BankSoundPort bankSoundPort;
+
+}  // namespace
+
+const char* startSounds() {
+    setSoundPort(&bankSoundPort);
+    return startSoundBank(soundBank);
+}
 
 void shutDown() {
     // The font's lists join here (while the context is still current) once the renderer is in.

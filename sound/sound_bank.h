@@ -10,21 +10,9 @@
 #include <vector>
 
 #include "sound/mixer.h"
+#include "world/sound_ids.h"  // SoundId and SOUND_COUNT, shared with the game rules
 
-enum SoundId : int {
-    SND_FLIP = 0,
-    SND_PUNCH = 1,
-    SND_MACHINE = 2,
-    SND_EXP = 3,
-    SND_EXPBIG = 4,
-    SND_MUSIC = 5,
-    SND_LASER = 6,
-    SND_METALDRAG = 7,
-    SND_ALARM = 8,
-    SND_WOODDRAG = 9,
-};
 
-constexpr int SOUND_COUNT = 10;
 constexpr int DUPLICATE_POOL_SIZE = 25;
 
 // The files the bank loads, indexed by SoundId, as the game opens them from its folder.

@@ -1,8 +1,9 @@
 // The world rules and the frame logic ask for sounds only through this port. The game adapts its
 // sound bank to it; the simulator and the tests record the calls. With no port set, sound
-// requests do nothing (and soundStatus answers -1, as for an empty slot). The sound ids are in
-// world/sound_ids.h, kept apart so that an adapter can include this header beside the bank's.
+// requests do nothing (and soundStatus answers -1, as for an empty slot).
 #pragma once
+
+#include "world/sound_ids.h"
 
 struct SoundPort {
     virtual ~SoundPort() = default;

@@ -1,6 +1,5 @@
 // The puzzle world in one include: the board and its rules, the beam, the status record and the
 // sound port; plus the level switch and one call that puts every world object back to its start.
-// The sound ids (world/sound_ids.h) are left out, so this header goes beside the sound bank's.
 #pragma once
 
 #include "world/beam_path.h"
