@@ -26,3 +26,20 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLIMMER_SANITIZE=ON -DGLIMME
 cmake --build build-asan -j"$jobs"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs" --timeout 900
+
+# The fuzz targets (file loaders, level files played for frames), built with clang and run for a
+# short while each from an empty corpus. GLIMMER_FUZZ_SECONDS sets how long (0 skips the stage).
+fuzz_seconds="${GLIMMER_FUZZ_SECONDS:-30}"
+if [ "$fuzz_seconds" -gt 0 ] && command -v clang++ >/dev/null; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_FUZZ=ON \
+    -DGLIMMER_BENCHMARKS=OFF
+  mapfile -t fuzzers < <(cmake --build build-fuzz --target help | awk '/fuzz/ {print $2}' | sort -u)
+  cmake --build build-fuzz -j"$jobs" --target "${fuzzers[@]}"
+  for fuzzer in "${fuzzers[@]}"; do
+    binary="$(find build-fuzz -type f -name "$fuzzer" -perm -u+x | head -n1)"
+    corpus="$(mktemp -d)"
+    echo "Fuzzing $fuzzer for ${fuzz_seconds}s"
+    "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -n 4
+    rm -rf "$corpus"
+  done
+fi
