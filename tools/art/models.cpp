@@ -70,15 +70,15 @@ Mesh turret(Typeface&) {
 // bright top, sides with a sheen across them.
 Mesh metalBox(Typeface&) {
     Mesh m;
-    Picture side = steelPlate(128, 128, {0.62f, 0.66f, 0.72f}, 0, 21);
+    Picture side = steelPlate(128, 128, {0.42f, 0.46f, 0.52f}, 0, 21);
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
             const float d = std::fabs(static_cast<float>(x - y) + 20.0f) / 128.0f;
             side.at(x, y) = side.at(x, y) * (0.85f + 0.5f * std::exp(-d * d * 40.0f));
         }
     }
-    Picture top = steelPlate(128, 128, {0.85f, 0.88f, 0.92f}, 0, 22);
-    top.rect(40, 40, 88, 88, {0.7f, 0.74f, 0.8f}, 0.5f);
+    Picture top = steelPlate(128, 128, {0.6f, 0.63f, 0.68f}, 0, 22);
+    top.rect(40, 40, 88, 88, {0.45f, 0.48f, 0.54f}, 0.5f);
     const int sideTex = m.addTexture(side);
     const int topTex = m.addTexture(top);
     const UvRect s{0, 0, 1, 1};
@@ -513,15 +513,16 @@ Mesh menuCarousel(Typeface& font) {
         m.texture = rim;
         m.panel(mid, (next - a) * 0.5f, up, WHOLE);
     }
+    // The octagon's corners in order round the drum.
     std::vector<Vec3> top, bottom;
     std::vector<Vec2> uv;
-    for (int k = 0; k < 4; ++k) {
-        const Vec3 n = normals[k], right = cross({0, 1, 0}, n);
-        for (const Vec3& p : {n * out - right * half, n * out + right * half}) {
-            top.push_back(p + up);
-            bottom.push_back(p - up);
-            uv.push_back({0.5f + p.x / 6, 0.5f - p.z / 6});
-        }
+    for (int i = 0; i < 8; ++i) {
+        const float a = PI / 2 * fl(i / 2) + (i % 2 == 0 ? -1.0f : 1.0f) * std::atan2(half, out);
+        const float r = std::hypot(half, out);
+        const Vec3 p{r * std::cos(a), 0, -r * std::sin(a)};
+        top.push_back(p + up);
+        bottom.push_back(p - up);
+        uv.push_back({0.5f + p.x / 6, 0.5f - p.z / 6});
     }
     m.texture = rim;
     m.polygon(top, uv, {0, 1, 0});
@@ -568,16 +569,18 @@ Mesh menuHalo(Typeface&) {
 Mesh menuTitle(Typeface& font) {
     Mesh m;
     Picture p(512, 128);
-    font.drawCentred(p, "GLIMMERHAUS", 256, 34, 66, {0.9f, 0.3f, 0.1f}, 74, 0.6f);
-    // A soft glow under the letters: draw them spread a little, faint.
+    const char* const title = "GLIMMERHAUS";
+    int size = 72;
+    while (size > 20 && font.measure(title, size) > 460) --size;
+    // A soft glow under the letters: drawn spread a little, faint, then the letters on top.
     for (int dx = -3; dx <= 3; dx += 3) {
         for (int dy = -3; dy <= 3; dy += 3) {
-            font.drawCentred(p, "GLIMMERHAUS", 256.0f + fl(dx), 34.0f + fl(dy), 66,
-                             {0.9f, 0.2f, 0.05f}, 74, 0.25f);
+            font.drawCentred(p, title, 256.0f + fl(dx), 40.0f + fl(dy), size, {0.9f, 0.2f, 0.05f},
+                             0, 0.25f);
         }
     }
-    font.drawCentred(p, "GLIMMERHAUS", 256, 34, 66, {1.0f, 0.85f, 0.4f}, 74);
-    p.rect(40, 16, 472, 19, {0.9f, 0.3f, 0.1f}, 0.8f);
+    font.drawCentred(p, title, 256, 40, size, {1.0f, 0.85f, 0.4f});
+    p.rect(40, 22, 472, 25, {0.9f, 0.3f, 0.1f}, 0.8f);
     m.texture = m.addTexture(p);
     m.panel({0, 0, 0}, {2.6f, 0, 0}, {0, 0, -0.65f}, WHOLE);
     return m;
@@ -599,7 +602,8 @@ Mesh metalBall(Typeface&) {
             const float seam = std::fmin(std::fabs(static_cast<float>(x) - 32),
                                          std::fabs(static_cast<float>(x) - 96));
             const float k = 0.6f + 0.4f * smoothstep(0.5f, 2.5f, seam);
-            p.at(x, y) = c * k * (0.95f + 0.1f * noise(static_cast<float>(x) / 8, t * 4, 161));
+            p.at(x, y) =
+                c * (0.7f * k) * (0.95f + 0.1f * noise(static_cast<float>(x) / 8, t * 4, 161));
         }
     }
     m.texture = m.addTexture(p);

@@ -178,8 +178,8 @@ float Typeface::measure(const std::string& text, int pixelHeight, int pixelWidth
     return width;
 }
 
-Typeface::Box Typeface::glyphBox(char c, int pixelHeight) {
-    FT_Face f = sized(face_, pixelHeight, 0);
+Typeface::Box Typeface::glyphBox(char c, int pixelHeight, int pixelWidth) {
+    FT_Face f = sized(face_, pixelHeight, pixelWidth);
     Box box;
     if (FT_Load_Char(f, static_cast<unsigned char>(c), FT_LOAD_RENDER) != 0) return box;
     const FT_GlyphSlot g = f->glyph;

@@ -74,7 +74,7 @@ class Typeface {
         int left = 0, bottom = 0, right = 0, top = 0;
         float advance = 0;
     };
-    Box glyphBox(char c, int pixelHeight);
+    Box glyphBox(char c, int pixelHeight, int pixelWidth = 0);
     // Draws text with coverage blended in colour c.
     void draw(Picture& picture, const std::string& text, float x, float y, int pixelHeight,
               Colour c, int pixelWidth = 0, float alpha = 1.0f);

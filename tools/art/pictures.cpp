@@ -9,24 +9,25 @@ const char fontSheetGlyphs[65] =
     " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^&*()[]{}<>/\\?-=+'\",.:";
 
 Picture makeFontSheet(Typeface& font) {
-    constexpr int cell = 32, size = 26, baseline = 7;
+    // Big, slightly wide capitals: every glyph advances a full cell, so the letters have to fill
+    // it to read as words rather than spaced-out capitals.
+    constexpr int cell = 32, height = 34, baseline = 4;
     Picture sheet(256, 256);
     for (int g = 1; g < 64; ++g) {
         const char c = fontSheetGlyphs[g];
         const int cellX = (g % 8) * cell;
         const int cellY = 256 - (g / 8 + 1) * cell;  // bottom of the cell, y up
-        // Shrink the few glyphs that would not fit with a pixel to spare, so linear filtering
-        // never picks up ink of the neighbouring cell.
-        int pixels = size;
-        Typeface::Box box = font.glyphBox(c, pixels);
-        while (pixels > 12 && (box.right - box.left > cell - 3 || box.top + baseline > cell - 2 ||
-                               box.bottom + baseline < 1)) {
-            box = font.glyphBox(c, --pixels);
-        }
+        // Narrow the glyphs that would not fit across the cell with pixels to spare (linear
+        // filtering must never pick up ink of the neighbouring cell), then move the tall ones
+        // up or down into it; only a glyph taller than the cell is made smaller.
+        int h = height, w = 36;
+        Typeface::Box box = font.glyphBox(c, h, w);
+        while (w > 12 && box.right - box.left > cell - 4) box = font.glyphBox(c, h, --w);
+        while (h > 12 && box.top - box.bottom > cell - 3) box = font.glyphBox(c, --h, w);
+        const int lift = std::clamp(baseline, 1 - box.bottom, cell - 2 - box.top);
         const float x = static_cast<float>(cellX) + cell / 2.0f -
                         static_cast<float>(box.left + box.right) / 2.0f;
-        font.draw(sheet, std::string(1, c), x, static_cast<float>(cellY + baseline), pixels,
-                  {1, 1, 1});
+        font.draw(sheet, std::string(1, c), x, static_cast<float>(cellY + lift), h, {1, 1, 1}, w);
     }
     return sheet;
 }
