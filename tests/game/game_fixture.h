@@ -1,0 +1,58 @@
+// The frame-logic tests' fixture: the world fixture plus a fake millisecond clock that the frame
+// cap advances, and key helpers.
+#pragma once
+
+#include "game/frame_logic.h"
+#include "game/input_state.h"
+#include "platform/platform.h"
+#include "tests/world/world_fixture.h"
+
+namespace testgame {
+
+inline uint32_t fakeClock = 0;
+inline std::vector<uint32_t> waits;
+inline uint32_t readFakeClock() {
+    return fakeClock;
+}
+inline void waitFakeClock(uint32_t ms) {
+    waits.push_back(ms);
+    fakeClock += ms;
+}
+
+class GameTest : public testworld::WorldTest {
+  protected:
+    void SetUp() override {
+        testworld::WorldTest::SetUp();
+        resetGameLogic();
+        fakeClock = 0;
+        waits.clear();
+        FrameHost host;
+        host.tickCount = readFakeClock;
+        host.waitMs = waitFakeClock;
+        setFrameHost(host);
+    }
+    void TearDown() override {
+        setFrameHost(FrameHost{});
+        testworld::WorldTest::TearDown();
+    }
+
+    static void hold(uint8_t code) { keyState.keys[code] = 1; }
+    static void release(uint8_t code) { keyState.keys[code] = 0; }
+    // One frame of the controller with `code` held, then let go before the next.
+    void tap(uint8_t code) {
+        hold(code);
+        frame();
+        release(code);
+    }
+    void frame(int count = 1) {
+        for (int i = 0; i < count; ++i) runScreenController();
+    }
+    // Live play on the board as it stands.
+    static void play() {
+        gameState.screen = SCREEN_PLAY;
+        gameState.briefing = 0;
+        gameState.lives = 5;
+    }
+};
+
+}  // namespace testgame

@@ -1,0 +1,133 @@
+#include <cstring>
+
+#include "tests/world/world_fixture.h"
+
+using namespace testworld;
+
+namespace {
+
+class LevelFileTest : public WorldTest {
+  protected:
+    TempDir dir;
+
+    // Writes the board as it stands as data/level<n>.map, `size` bytes of it (padded with 0x5A).
+    void saveLevel(int n, size_t size = LEVEL_FILE_SIZE) {
+        std::vector<unsigned char> bytes = boardBytes();
+        bytes.resize(size, 0x5A);
+        char name[256];
+        levelFileName(n, name);
+        writeFile(name, bytes.data(), bytes.size());
+    }
+};
+
+TEST_F(LevelFileTest, AFileLoadsWithItsTurretBulldozerAndBalloons) {
+    at(5, 5) = turret(3, 2);
+    at(2, 2) = bulldozer();
+    at(9, 9) = balloon();
+    at(1, 9) = balloon();
+    at(4, 9) = balloon();
+    saveLevel(3);
+    resetWorld();
+    ASSERT_EQ(startLevel(3), 1);
+    EXPECT_EQ(gameState.levelNumber, 3);
+    EXPECT_EQ(gameState.targetsTotal, 3);
+    EXPECT_EQ(gameState.briefing, 1);
+    EXPECT_EQ(dozerState.column, 2);
+    EXPECT_EQ(dozerState.row, 2);
+    ASSERT_NE(beamPath.firstNode, nullptr);
+    EXPECT_EQ(beamPath.firstNode->column, 5);
+    EXPECT_EQ(beamPath.firstNode->entrySide, 3);
+    EXPECT_EQ(beamPath.firstNode->exitSide, 2);
+    EXPECT_EQ(at(9, 9).cellType, CELL_BALLOON);
+}
+
+TEST_F(LevelFileTest, TheLivesRuleKeepsLivesOnlyAfterADeath) {
+    struct Case {
+        GameState before;
+        int32_t lives;
+    };
+    const Case cases[] = {
+        {GameState{.dead = 1, .lives = 3}, 3},
+        {GameState{.dead = 1, .lives = 0}, 0},
+        {GameState{.dead = 1, .lives = -2}, -2},
+        {GameState{.completed = 1, .lives = 2}, 5},
+        {GameState{.lives = 1}, 5},
+    };
+    at(1, 1) = bulldozer();
+    saveLevel(1);
+    for (const Case& c : cases) {
+        for (int level : {1, 2}) {  // level 2 does not exist: the rule applies all the same
+            gameState = c.before;
+            gameState.elapsedSeconds = 77;
+            gameState.menuItem = 2;
+            gameState.menuAngle = 180.0f;
+            gameState.spinAngle = 12.0f;
+            gameState.screen = SCREEN_MENU;
+            gameState.targetsHit = 4;
+            gameState.turretGone = 1;
+            gameState.gameOver = 1;
+            EXPECT_EQ(startLevel(level), level == 1 ? 1 : 0);
+            EXPECT_EQ(gameState.lives, c.lives);
+            const GameState expected{
+                .levelNumber = level == 1 ? 1 : 0, .lives = c.lives, .briefing = 1};
+            EXPECT_EQ(std::memcmp(&gameState, &expected, sizeof expected), 0) << "level " << level;
+        }
+    }
+}
+
+TEST_F(LevelFileTest, AShortFileFailsAndALongOneLoadsWithoutItsTail) {
+    struct Case {
+        size_t size;
+        int result;
+    };
+    const Case cases[] = {
+        {LEVEL_FILE_SIZE - 1, 0}, {LEVEL_FILE_SIZE, 1}, {LEVEL_FILE_SIZE + 1, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        resetWorld();
+        at(19, 19) = wall();  // the last record
+        at(0, 0) = bulldozer();
+        saveLevel(1, c.size);
+        resetWorld();
+        at(19, 19) = box();  // what the board held before
+        at(19, 19).beamRule = 0x7F000000;
+        EXPECT_EQ(startLevel(1), c.result);
+        if (c.size == 0) {
+            EXPECT_EQ(at(19, 19).cellType, CELL_METAL_BOX);
+        } else if (c.result == 0) {
+            // The bytes that were read replaced the start of the board; the last one stays.
+            EXPECT_EQ(at(0, 0).cellType, CELL_BULLDOZER);
+            EXPECT_EQ(at(19, 19).cellType, CELL_BRICK_WALL);
+            EXPECT_EQ(at(19, 19).beamRule, 0x7F000000 | BEAM_STOP);
+            EXPECT_EQ(dozerState.column, -1);
+        } else {
+            EXPECT_EQ(at(19, 19).cellType, CELL_BRICK_WALL);
+            EXPECT_EQ(dozerState.column, 0);
+        }
+    }
+}
+
+TEST_F(LevelFileTest, AMissingFileLeavesTheBoardBeamAndBulldozerOfThePreviousLevel) {
+    at(5, 5) = turret(1, 2);
+    at(3, 3) = bulldozer();
+    saveLevel(1);
+    ASSERT_EQ(startLevel(1), 1);
+    EXPECT_EQ(startLevel(12), 0);
+    EXPECT_EQ(gameState.levelNumber, 0);
+    EXPECT_EQ(gameState.screen, SCREEN_PLAY);
+    EXPECT_EQ(gameState.briefing, 1);
+    EXPECT_EQ(at(5, 5).cellType, CELL_TURRET);
+    ASSERT_NE(beamPath.firstNode, nullptr);
+    EXPECT_EQ(beamPath.firstNode->column, 5);
+    EXPECT_EQ(dozerState.column, 3);
+}
+
+TEST_F(LevelFileTest, LevelNamesHaveNoLeadingZeros) {
+    char name[256];
+    levelFileName(1, name);
+    EXPECT_STREQ(name, "data/level1.map");
+    levelFileName(11, name);
+    EXPECT_STREQ(name, "data/level11.map");
+}
+
+}  // namespace

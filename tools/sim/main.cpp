@@ -1,0 +1,121 @@
+// glimmerhaus-sim: runs a level headless for level designers and tests, and prints the game's
+// state as JSON Lines.
+//   glimmerhaus-sim [--level N] [--frames F] [--keys FILE] [--every K]
+// Frame k runs at tick 30·(k-1) ms on a virtual clock; nothing sleeps.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/frame_logic.h"
+#include "game/input_state.h"
+#include "tools/sim/sim.h"
+#include "world/world.h"
+
+namespace {
+
+uint32_t virtualClock = 0;
+uint32_t readClock() { return virtualClock; }
+void passTime(uint32_t ms) { virtualClock += ms; }
+
+int usage(const char* message) {
+    std::fprintf(stderr, "glimmerhaus-sim: %s\n", message);
+    std::fprintf(stderr,
+                 "usage: glimmerhaus-sim [--level N] [--frames F] [--keys FILE] [--every K]\n");
+    return 2;
+}
+
+bool parseCount(const char* text, long min, long max, int& value) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < min || v > max) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int level = 1;
+    int frames = 1;
+    int every = 0;
+    const char* keysPath = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return usage(("missing value after " + option).c_str());
+        const char* value = argv[++i];
+        bool ok = true;
+        if (option == "--level") {
+            ok = parseCount(value, -2147483647L - 1, 2147483647L, level);
+        } else if (option == "--frames") {
+            ok = parseCount(value, 0, 2147483647L, frames);
+        } else if (option == "--every") {
+            ok = parseCount(value, 0, 2147483647L, every);
+        } else if (option == "--keys") {
+            keysPath = value;
+        } else {
+            return usage(("unknown option " + option).c_str());
+        }
+        if (!ok) return usage(("bad value for " + option + ": " + value).c_str());
+    }
+
+    std::vector<sim::KeyEvent> events;
+    if (keysPath != nullptr) {
+        std::ifstream file(keysPath, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "glimmerhaus-sim: cannot read key file %s\n", keysPath);
+            return 2;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        std::string error;
+        if (!sim::parseKeyScript(text.str(), events, error)) {
+            std::fprintf(stderr, "glimmerhaus-sim: %s: %s\n", keysPath, error.c_str());
+            return 2;
+        }
+        std::stable_sort(events.begin(), events.end(),
+                         [](const sim::KeyEvent& a, const sim::KeyEvent& b) {
+                             return a.frame < b.frame;
+                         });
+    }
+
+    resetGameLogic();
+    sim::RecordingSoundPort sounds;
+    setSoundPort(&sounds);
+    FrameHost host;
+    host.tickCount = readClock;
+    host.waitMs = passTime;
+    setFrameHost(host);
+
+    if (startLevel(level) == 0) {
+        char name[256];
+        levelFileName(level, name);
+        std::fprintf(stderr, "glimmerhaus-sim: cannot load level %d from %s\n", level, name);
+        return 1;
+    }
+    gameState.lives = START_LIVES;
+    gameState.screen = SCREEN_PLAY;
+    sounds.calls.clear();
+
+    std::string line;
+    size_t next = 0;
+    for (int frame = 1; frame <= frames; ++frame) {
+        virtualClock = 30u * static_cast<uint32_t>(frame - 1);
+        for (; next < events.size() && events[next].frame == frame; ++next) {
+            keyState.keys[events[next].code] = events[next].down ? 1 : 0;
+        }
+        sounds.calls.clear();
+        runScreenController();
+        if ((every > 0 && frame % every == 0) || frame == frames) {
+            line.clear();
+            sim::appendFrameJson(line, frame, sounds.calls);
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), stdout);
+        }
+    }
+    std::fflush(stdout);
+    return 0;
+}
