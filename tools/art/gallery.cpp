@@ -15,7 +15,8 @@
 #include "render/model.h"
 #include "render/overlay.h"
 #include "render/text.h"
-#include "world/game_state.h"
+#include "render/world_draw.h"
+#include "world/world.h"
 
 namespace {
 
@@ -196,6 +197,119 @@ void drawModelTile(const Tile& tile) {
     glEnable(GL_CULL_FACE);
 }
 
+// A square of a sample board.
+void put(LevelGrid& grid, int x, int y, int32_t type, int32_t beamRule, int32_t param = 0,
+         int32_t param2 = 0, float animA = 0, float animB = 0, int32_t enduranceMax = 0,
+         int32_t endurance = 0) {
+    Cell& c = grid.cells[cellIndex(x, y)];
+    c = Cell{};
+    c.cellType = type;
+    c.beamRule = beamRule;
+    c.param = param;
+    c.param2 = param2;
+    c.animA = animA;
+    c.animB = animB;
+    c.enduranceMax = enduranceMax;
+    c.endurance = endurance;
+}
+
+// The in-game camera at rest on square (x, y), as the play screen sets it.
+void playCamera(int x, int y, float pitch, float zoom) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60, 640.0 / 480.0, 1, 5000);
+    glTranslatef(0, 0, zoom);
+    glTranslatef(static_cast<float>(-4 * x + 40), static_cast<float>(4 * y - 40), 0);
+    glRotatef(pitch, 1, 0, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4f(1, 1, 1, 1);
+    glPushMatrix();
+    glTranslatef(-2, -2, -2);
+    glScalef(20, 1, 20);
+    modelSlots[MODEL_FLOOR].drawModel();
+    glPopMatrix();
+}
+
+void clearScreen() {
+    glViewport(0, 0, SCREEN_W, SCREEN_H);
+    glClearColor(0, 0, 0, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    placeLight(0, 20, 0);
+    drawBackdrop();
+}
+
+// A frame of play: most kinds of square around the bulldozer, a beam bouncing off a metal box
+// toward a balloon, the head-up display.
+void drawBoardSample(LevelGrid& grid, BeamPath& beam) {
+    clearScreen();
+    for (Cell& c : grid.cells) c = Cell{};
+    put(grid, 5, 7, CELL_TURRET, BEAM_STOP, 3, 2);
+    put(grid, 9, 11, CELL_METAL_BOX, BEAM_REFLECT);
+    put(grid, 5, 12, CELL_BALLOON, BEAM_STOP, 0, 0, 30, 0.4f, 100, 100);
+    put(grid, 13, 9, CELL_BALLOON, BEAM_STOP, 2, 0, 80, -0.3f);
+    put(grid, 14, 12, CELL_BALLOON, BEAM_STOP, 5, 0, 140, 0.8f);
+    put(grid, 10, 10, CELL_BULLDOZER, BEAM_STOP, 0, 0, 45, 45, 100, 70);
+    for (int x = 3; x <= 16; ++x) put(grid, x, 14, CELL_BRICK_WALL, BEAM_STOP);
+    for (int y = 5; y <= 13; ++y) put(grid, 16, y, CELL_BRICK_WALL, BEAM_STOP);
+    put(grid, 12, 6, CELL_WOODEN_CRATE, BEAM_STOP, 0, 0, 0, 0, 100, 40);
+    put(grid, 13, 6, CELL_WOODEN_CRATE, BEAM_STOP);
+    put(grid, 11, 13, CELL_POWDER_KEG, BEAM_STOP, 0, 0, 20);
+    put(grid, 7, 13, CELL_CRUMBLING_WALL, BEAM_STOP);
+    put(grid, 8, 13, CELL_CRUMBLING_WALL, BEAM_STOP);
+    put(grid, 12, 11, CELL_METAL_BALL, BEAM_REFLECT, 0, 0, 3, 2);
+    put(grid, 7, 8, CELL_FIXED_METAL_BOX, BEAM_REFLECT);
+    put(grid, 14, 8, CELL_EXPLOSION, BEAM_PASS, 6, 0, 5, 4);
+    put(grid, 4, 10, CELL_METAL_BOX, BEAM_REFLECT, 0, 0, 0, 0, 100, 50);
+    beam.startBeam();
+    beam.resetBeam();
+    beam.traceBeam();
+    beam.red = 1.0f;
+    beam.alpha = 0.9f;
+    playCamera(10, 10, 60, -35);
+    drawWorld(grid);
+    drawBeam(beam);
+    glColor4f(0, 1, 0, 1);
+    drawPanel(0, 0, 640, 36);
+    drawText(0, 18, "TARGETS : 0/3", 0.5f);
+    drawText(448, 18, "LIVES : 5", 0.5f);
+    drawText(0, 2, "LEVEL   : 1", 0.5f);
+    drawText(448, 2, "HEAT  : 30%", 0.5f);
+}
+
+// The eight turret orientations from above, each with the first steps of its beam.
+void drawTurretSample(LevelGrid& grid, BeamPath& beam) {
+    clearScreen();
+    struct Pair {
+        int32_t param, param2;
+    };
+    const Pair pairs[] = {{1, 4}, {1, 2}, {2, 1}, {2, 3}, {3, 4}, {3, 2}, {4, 3}, {4, 1}};
+    int k = 0;
+    for (const Pair& pair : pairs) {
+        const int cx = 3 + (k % 4) * 5, cy = 5 + (k / 4) * 6;
+        for (Cell& c : grid.cells) c = Cell{};
+        // Invisible stops two squares out end the beam early.
+        for (int d = -2; d <= 2; ++d) {
+            for (int e : {-2, 2}) {
+                if (onBoard(cx + d, cy + e)) put(grid, cx + d, cy + e, CELL_EMPTY, BEAM_STOP);
+                if (onBoard(cx + e, cy + d)) put(grid, cx + e, cy + d, CELL_EMPTY, BEAM_STOP);
+            }
+        }
+        put(grid, cx, cy, CELL_TURRET, BEAM_STOP, pair.param, pair.param2);
+        beam.startBeam();
+        beam.resetBeam();
+        beam.traceBeam();
+        if (k == 0) playCamera(10, 8, 90, -44);
+        drawWorld(grid);
+        drawBeam(beam);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d %d", pair.param, pair.param2);
+        glColor4f(1, 1, 1, 1);
+        ++k;
+    }
+}
+
 // The main menu as its screen draws it, at a moment of the sway.
 void drawMenuSample(uint32_t tick) {
     glViewport(0, 0, SCREEN_W, SCREEN_H);
@@ -340,7 +454,7 @@ int main(int argc, char** argv) {
         {MODEL_METAL_BALL, "METAL BALL", Look::Shiny, 1, 1, 1},
     };
     const int tileRows = 4;
-    Canvas canvas(COLUMNS * TILE, tileRows * TILE + SCREEN_H);
+    Canvas canvas(COLUMNS * TILE, tileRows * TILE + 2 * SCREEN_H);
     int index = 0;
     for (const Tile& tile : tiles) {
         drawModelTile(tile);
@@ -385,6 +499,14 @@ int main(int argc, char** argv) {
     canvas.grab(0, tileRows * TILE, SCREEN_W, SCREEN_H);
     drawDialogSample();
     canvas.grab(SCREEN_W, tileRows * TILE, SCREEN_W, SCREEN_H);
+
+    static LevelGrid board;
+    static BeamPath beam(&board);
+    board.modelTable = modelSlots;
+    drawBoardSample(board, beam);
+    canvas.grab(0, tileRows * TILE + SCREEN_H, SCREEN_W, SCREEN_H);
+    drawTurretSample(board, beam);
+    canvas.grab(SCREEN_W, tileRows * TILE + SCREEN_H, SCREEN_W, SCREEN_H);
 
     const bool written = canvas.writePng(output);
     SDL_GL_DeleteContext(context);

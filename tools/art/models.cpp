@@ -213,7 +213,9 @@ Mesh explosion(Typeface&) {
     }
     m.texture = m.addTexture(fire);
     const int segments = 24, rings = 14;
-    const float radius = 0.8f;
+    // Lumps reach 1.2 times the radius: at a normal explosion's peak (drawn 2.5 times as large)
+    // the fireball just fills its square.
+    const float radius = 0.66f;
     std::vector<int> grid, normalsGrid;
     for (int j = 0; j <= rings; ++j) {
         const float a = -PI / 2 + PI * static_cast<float>(j) / rings;
@@ -270,7 +272,7 @@ Mesh balloon(Typeface&) {
     m.lathe(profile, 24, WHOLE);
     m.texture = m.addTexture(paint(16, 16, {0.85f, 0.85f, 0.8f}, 0.1f, 51));
     const Vec3 string[] = {
-        {0, -0.34f, 0}, {0.06f, -0.7f, 0.03f}, {-0.04f, -1.05f, -0.02f}, {0.0f, -1.34f, 0}};
+        {0, -0.34f, 0}, {0.06f, -0.7f, 0.03f}, {-0.04f, -1.05f, -0.02f}, {0.0f, -1.3333f, 0}};
     for (int i = 0; i < 3; ++i) m.cylinder(string[i], string[i + 1], 0.025f, 6, WHOLE, WHOLE);
     m.scaleNormals(1.5f);
     return m;
