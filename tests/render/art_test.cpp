@@ -161,37 +161,38 @@ TEST(GeneratedModels, EmblemLiesInTheGroundPlaneFacingUp) {
     for (int32_t i = 0; i < m.model.normalCount; ++i) EXPECT_GT(m.normal(i).y, 0.99);
 }
 
-// The emitter tube's two lenses, as the centres of the faces of the reddest texture.
+// The emitter tube's two lenses: the faces painted glowing red, split into the two ends.
 void lensCentres(const Loaded& m, P3& a, P3& b) {
-    int lens = 0;
-    double best = -1e9;
-    for (size_t t = 0; t < m.textures.size(); ++t) {
-        double redness = 0;
-        const auto& px = m.textures[t].pixels;
-        for (size_t i = 0; i < px.size(); i += 3) redness += px[i] - (px[i + 1] + px[i + 2]) / 2.0;
-        redness /= static_cast<double>(px.size() / 3);
-        if (redness > best) best = redness, lens = static_cast<int>(t);
-    }
     std::vector<P3> points;
     for (int32_t i = 0; i < m.model.faceCount; ++i) {
-        if (m.model.faces[i].texture != lens) continue;
-        for (int k = 0; k < 3; ++k) points.push_back(m.vertex(m.model.faces[i].vertex[k]));
+        const Face& f = m.model.faces[i];
+        const TextureImage& t = m.textures[static_cast<size_t>(f.texture)];
+        float s = 0, u = 0;
+        for (int k = 0; k < 3; ++k) {
+            s += m.model.texCoords[2 * f.vertex[k]] / 3;
+            u += m.model.texCoords[2 * f.vertex[k] + 1] / 3;
+        }
+        const int x = std::clamp(static_cast<int>(s * static_cast<float>(t.width)), 0, t.width - 1);
+        const int y =
+            std::clamp(static_cast<int>(u * static_cast<float>(t.height)), 0, t.height - 1);
+        const uint8_t* texel = &t.pixels[(static_cast<size_t>(y) * t.width + x) * 3];
+        if (texel[0] < 150 || texel[1] > 110 || texel[2] > 110) continue;
+        for (int k = 0; k < 3; ++k) points.push_back(m.vertex(f.vertex[k]));
     }
     ASSERT_FALSE(points.empty());
+    auto distance2 = [](P3 p, P3 q) { return dotP(sub(p, q), sub(p, q)); };
     P3 far = points[0];
     for (const P3& p : points) {
-        if (dotP(sub(p, points[0]), sub(p, points[0])) >
-            dotP(sub(far, points[0]), sub(far, points[0])))
-            far = p;
+        if (distance2(p, points[0]) > distance2(far, points[0])) far = p;
     }
     P3 sums[2] = {};
     int counts[2] = {};
     for (const P3& p : points) {
-        const int k =
-            dotP(sub(p, points[0]), sub(p, points[0])) < dotP(sub(p, far), sub(p, far)) ? 0 : 1;
+        const int k = distance2(p, points[0]) < distance2(p, far) ? 0 : 1;
         sums[k] = {sums[k].x + p.x, sums[k].y + p.y, sums[k].z + p.z};
         ++counts[k];
     }
+    ASSERT_GT(counts[1], 0);
     a = {sums[0].x / counts[0], sums[0].y / counts[0], sums[0].z / counts[0]};
     b = {sums[1].x / counts[1], sums[1].y / counts[1], sums[1].z / counts[1]};
 }

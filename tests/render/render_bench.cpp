@@ -127,21 +127,28 @@ void drawPlayFrame(LevelGrid& grid, BeamPath& path) {
     glFinish();
 }
 
+// Argument 1: the full board and beam; 0: the same frame with an empty board and no beam, to see
+// what the backdrop, the floor and the text cost on their own.
 void BM_DrawPlayFrame(benchmark::State& state) {
     static LevelGrid grid;
     static BeamPath path(&grid);
     grid.modelTable = modelSlots;
     fillBoard(grid);
     longBeam(path, grid);
+    if (state.range(0) == 0) {
+        for (Cell& c : grid.cells) c = Cell{};
+        path.clear();
+    }
     if (!GlWindow::loadGameData()) {
         state.SkipWithError("the game's data does not load");
         return;
     }
     for (auto _ : state) drawPlayFrame(grid, path);
-    state.counters["segments"] = path.nodeCount() - 1;
+    state.counters["segments"] = path.firstNode != nullptr ? path.nodeCount() - 1 : 0;
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     releaseArt();
 }
-BENCHMARK(BM_DrawPlayFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_DrawPlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const art::ModelRecipe& recipe : art::modelRecipes()) {
-        const art::Mesh mesh = recipe.build(font);
+        art::Mesh mesh = recipe.build(font);
+        if (recipe.packed) mesh.packTextures();
         if (!mesh.write(out + recipe.fileName)) {
             std::fprintf(stderr, "cannot write %s%s\n", out.c_str(), recipe.fileName);
             return 1;

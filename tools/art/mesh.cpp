@@ -288,6 +288,78 @@ void Mesh::polygon(const std::vector<Vec3>& corners, const std::vector<Vec2>& uv
     for (size_t i = 1; i + 1 < ring.size(); ++i) triangle(ring[0], ring[i], ring[i + 1], n, n, n);
 }
 
+void Mesh::packTextures() {
+    if (textures.size() < 2) return;
+    constexpr int pad = 2;
+    // Shelves: tallest pictures first, left to right, a new shelf when the row is full.
+    std::vector<size_t> order(textures.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return textures[a].height() > textures[b].height();
+    });
+    int width = 256;
+    for (const Picture& p : textures) {
+        while (width < p.width() + 2 * pad) width *= 2;
+    }
+    struct Place {
+        int x = 0, y = 0;
+    };
+    std::vector<Place> places(textures.size());
+    int x = 0, y = 0, shelf = 0;
+    for (size_t i : order) {
+        const Picture& p = textures[i];
+        if (x + p.width() + 2 * pad > width) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        places[i] = {x + pad, y + pad};
+        x += p.width() + 2 * pad;
+        shelf = std::max(shelf, p.height() + 2 * pad);
+    }
+    int height = 1;
+    while (height < y + shelf) height *= 2;
+    Picture atlas(width, height);
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const Picture& p = textures[i];
+        // Each picture with its edge pixels repeated into the padding, so filtering at its
+        // border never reaches a neighbour.
+        for (int ty = -pad; ty < p.height() + pad; ++ty) {
+            for (int tx = -pad; tx < p.width() + pad; ++tx) {
+                const int sx = std::clamp(tx, 0, p.width() - 1),
+                          sy = std::clamp(ty, 0, p.height() - 1);
+                atlas.at(places[i].x + tx, places[i].y + ty) = p.at(sx, sy);
+            }
+        }
+    }
+    // Move each vertex's coordinates into its picture's place; a vertex shared by faces of two
+    // pictures is split.
+    std::vector<int> owner(positions.size(), -1);
+    for (Tri& f : faces) {
+        for (int32_t& v : f.v) {
+            if (owner[static_cast<size_t>(v)] == -1) {
+                owner[static_cast<size_t>(v)] = f.texture;
+            } else if (owner[static_cast<size_t>(v)] != f.texture) {
+                positions.push_back(positions[static_cast<size_t>(v)]);
+                uvs.push_back(uvs[static_cast<size_t>(v)]);
+                owner.push_back(f.texture);
+                v = static_cast<int32_t>(positions.size()) - 1;
+            }
+        }
+    }
+    for (size_t v = 0; v < positions.size(); ++v) {
+        if (owner[v] < 0) continue;
+        const Picture& p = textures[static_cast<size_t>(owner[v])];
+        const Place at = places[static_cast<size_t>(owner[v])];
+        const float s = std::clamp(uvs[v].s, 0.0f, 1.0f), t = std::clamp(uvs[v].t, 0.0f, 1.0f);
+        uvs[v] = {(fl(at.x) + s * fl(p.width())) / fl(width),
+                  (fl(at.y) + t * fl(p.height())) / fl(height)};
+    }
+    for (Tri& f : faces) f.texture = 0;
+    textures.clear();
+    textures.push_back(std::move(atlas));
+}
+
 void Mesh::scaleNormals(float k) {
     for (Vec3& n : normals) n = n * k;
 }

@@ -19,8 +19,8 @@ const UvRect WHOLE{0, 0, 1, 1};
 Mesh turret(Typeface&) {
     Mesh m;
     const int metal = m.addTexture(steelPlate(128, 128, {0.42f, 0.45f, 0.5f}, 0, 11));
-    const int hazard = m.addTexture(hazardStripes(64, 16));
-    const int lens = m.addTexture(radialGlow(32, 32, {1.0f, 0.95f, 0.9f}, {0.75f, 0.05f, 0.05f}));
+    const int hazard = m.addTexture(hazardStripes(256, 16));
+    const int lens = m.addTexture(radialGlow(32, 32, {1.0f, 0.35f, 0.3f}, {0.7f, 0.02f, 0.02f}));
     Picture ventsPicture = steelPlate(128, 64, {0.3f, 0.33f, 0.36f}, 4, 12);
     for (int i = 0; i < 6; ++i) {
         const float y = 12.0f + fl(i) * 7.0f;
@@ -31,7 +31,7 @@ Mesh turret(Typeface&) {
 
     // Plinth: striped rim, bevelled metal top.
     m.texture = hazard;
-    m.lathe({{1.85f, -2.0f}, {1.85f, -1.72f}}, 8, {0, 0, 8, 1});
+    m.lathe({{1.85f, -2.0f}, {1.85f, -1.72f}}, 8, WHOLE);
     m.texture = metal;
     m.lathe({{1.85f, -1.72f}, {1.65f, -1.55f}, {1.65f, -1.55f}, {0.0f, -1.55f}}, 8, WHOLE);
 
@@ -48,18 +48,18 @@ Mesh turret(Typeface&) {
     }
     // A feed cable from the power unit up into the tube.
     m.texture = tube;
-    m.cylinder({0, -0.4f, 0.9f}, {0, -0.05f, 0.1f}, 0.09f, 8, WHOLE, WHOLE);
+    m.cylinder({0, -0.4f, 0.9f}, {0, -0.05f, 0.1f}, 0.09f, 5, WHOLE, WHOLE);
     // The tube with its cooling rings and a glowing lens at each end.
     m.texture = tube;
-    m.cylinder({-1.0f, 0, 0}, {1.0f, 0, 0}, 0.3f, 16, {0, 0, 2, 1}, {0, 0, 1, 0.2f});
-    for (float x : {-0.75f, -0.2f, 0.2f, 0.75f}) {
+    m.cylinder({-1.0f, 0, 0}, {1.0f, 0, 0}, 0.3f, 10, WHOLE, {0, 0, 1, 0.2f});
+    for (float x : {-0.75f, 0.75f}) {
         m.texture = metal;
-        m.cylinder({x - 0.06f, 0, 0}, {x + 0.06f, 0, 0}, 0.36f, 16, WHOLE, WHOLE);
+        m.cylinder({x - 0.08f, 0, 0}, {x + 0.08f, 0, 0}, 0.36f, 10, WHOLE, WHOLE);
     }
     m.texture = lens;
     for (float x : {-1.0f, 1.0f}) {
         const float out = x < 0 ? -0.03f : 0.03f;
-        m.cylinder({x, 0, 0}, {x + out, 0, 0}, 0.24f, 16, {0, 0.9f, 1, 1}, WHOLE);
+        m.cylinder({x, 0, 0}, {x + out, 0, 0}, 0.24f, 10, {0, 0.9f, 1, 1}, WHOLE);
     }
     m.place = Mat{};
     return m;
@@ -111,9 +111,9 @@ Mesh bulldozer(Typeface&) {
     cabPicture.rect(30, 22, 34, 58, {0.25f, 0.2f, 0.05f});
     const int cab = m.addTexture(cabPicture);
 
-    Picture treadPicture(64, 16);
+    Picture treadPicture(256, 16);
     for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 64; ++x) {
+        for (int x = 0; x < 256; ++x) {
             const float lug = std::fmod(static_cast<float>(x), 8.0f);
             treadPicture.at(x, y) = Colour{0.2f, 0.2f, 0.22f} * (lug < 5 ? 1.0f : 0.45f);
         }
@@ -140,19 +140,19 @@ Mesh bulldozer(Typeface&) {
     // Tracks: a stadium outline in (z, y) pushed along x.
     std::vector<Vec2> stadium;
     const float rEnd = 0.36f, yMid = -0.64f, zFront = 0.75f, zBack = -0.95f;
-    for (int i = 0; i <= 8; ++i) {
-        const float a = -PI / 2 + PI * static_cast<float>(i) / 8;
+    for (int i = 0; i <= 4; ++i) {
+        const float a = -PI / 2 + PI * static_cast<float>(i) / 4;
         stadium.push_back({zFront + rEnd * std::cos(a), yMid + rEnd * std::sin(a)});
     }
-    for (int i = 0; i <= 8; ++i) {
-        const float a = PI / 2 + PI * static_cast<float>(i) / 8;
+    for (int i = 0; i <= 4; ++i) {
+        const float a = PI / 2 + PI * static_cast<float>(i) / 4;
         stadium.push_back({zBack + rEnd * std::cos(a), yMid + rEnd * std::sin(a)});
     }
     // Local x is the model's z, local y its y, local z its -x.
     m.place = basis({0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0});
     for (float x : {0.78f, -1.3f}) {
         m.texture = tread;
-        m.prism(stadium, -(x + 0.52f), -x, {0, 0, 6, 1}, WHOLE);
+        m.prism(stadium, -(x + 0.52f), -x, WHOLE, WHOLE);
         // The outer and inner ends of the prism show the road wheels.
         const size_t count = m.faces.size();
         for (size_t i = count - 2 * (stadium.size() - 2); i < count; ++i)
@@ -167,7 +167,7 @@ Mesh bulldozer(Typeface&) {
     m.box({-0.62f, -0.05f, -1.15f}, {0.62f, 0.95f, 0.02f}, WHOLE);
     m.texture = dark;
     m.box({-0.7f, 0.95f, -1.22f}, {0.7f, 1.06f, 0.1f}, WHOLE);
-    m.cylinder({0.42f, 0.3f, 0.62f}, {0.42f, 0.95f, 0.62f}, 0.08f, 10, WHOLE, WHOLE);
+    m.cylinder({0.42f, 0.3f, 0.62f}, {0.42f, 0.95f, 0.62f}, 0.08f, 6, WHOLE, WHOLE);
     // An orange beacon on the roof.
     m.texture = body;
     m.cylinder({-0.35f, 1.06f, -0.6f}, {-0.35f, 1.2f, -0.6f}, 0.1f, 10, {0, 0.95f, 1, 1},
@@ -212,7 +212,7 @@ Mesh explosion(Typeface&) {
         }
     }
     m.texture = m.addTexture(fire);
-    const int segments = 24, rings = 14;
+    const int segments = 14, rings = 8;
     // Lumps reach 1.2 times the radius: at a normal explosion's peak (drawn 2.5 times as large)
     // the fireball just fills its square.
     const float radius = 0.66f;
@@ -262,18 +262,18 @@ Mesh balloon(Typeface&) {
     }
     m.texture = m.addTexture(skin);
     std::vector<Vec2> profile{{0.0f, -0.36f}, {0.1f, -0.33f}, {0.05f, -0.2f}};
-    for (int i = 0; i <= 16; ++i) {
-        const float a = -PI / 2 + PI * static_cast<float>(i) / 16;
+    for (int i = 0; i <= 10; ++i) {
+        const float a = -PI / 2 + PI * static_cast<float>(i) / 10;
         const float lower = 0.5f * (1 - std::sin(a));  // 1 at the bottom, 0 at the top
         const float r = 0.9f * std::cos(a) * (1 - 0.3f * lower * lower);
         profile.push_back({i == 0 ? 0.05f : r, 0.85f + 1.0f * std::sin(a)});
     }
     profile.back().s = 0.0f;
-    m.lathe(profile, 24, WHOLE);
+    m.lathe(profile, 14, WHOLE);
     m.texture = m.addTexture(paint(16, 16, {0.85f, 0.85f, 0.8f}, 0.1f, 51));
     const Vec3 string[] = {
         {0, -0.34f, 0}, {0.06f, -0.7f, 0.03f}, {-0.04f, -1.05f, -0.02f}, {0.0f, -1.3333f, 0}};
-    for (int i = 0; i < 3; ++i) m.cylinder(string[i], string[i + 1], 0.025f, 6, WHOLE, WHOLE);
+    for (int i = 0; i < 3; ++i) m.cylinder(string[i], string[i + 1], 0.025f, 4, WHOLE, WHOLE);
     m.scaleNormals(1.5f);
     return m;
 }
@@ -335,18 +335,18 @@ Mesh powderKeg(Typeface& font) {
     const int spark = m.addTexture(radialGlow(16, 16, {1.0f, 1.0f, 0.8f}, {1.0f, 0.6f, 0.1f}));
     m.texture = side;
     std::vector<Vec2> profile;
-    for (int i = 0; i <= 10; ++i) {
-        const float t = static_cast<float>(i) / 10;
+    for (int i = 0; i <= 6; ++i) {
+        const float t = static_cast<float>(i) / 6;
         profile.push_back({1.15f + 0.27f * std::sin(t * PI), -2.0f + 2.5f * t});
     }
-    m.lathe(profile, 24, WHOLE);
+    m.lathe(profile, 14, WHOLE);
     m.texture = lid;
-    m.lathe({{1.15f, 0.5f}, {1.05f, 0.55f}, {1.05f, 0.55f}, {0.0f, 0.55f}}, 24, {0, 1, 1, 0});
+    m.lathe({{1.15f, 0.5f}, {1.05f, 0.55f}, {1.05f, 0.55f}, {0.0f, 0.55f}}, 14, {0, 1, 1, 0});
     m.texture = fuse;
     const Vec3 cord[] = {{0.3f, 0.55f, 0.1f}, {0.35f, 0.85f, 0.15f}, {0.5f, 1.0f, 0.25f}};
-    for (int i = 0; i < 2; ++i) m.cylinder(cord[i], cord[i + 1], 0.05f, 6, WHOLE, WHOLE);
+    for (int i = 0; i < 2; ++i) m.cylinder(cord[i], cord[i + 1], 0.05f, 5, WHOLE, WHOLE);
     m.texture = spark;
-    m.ellipsoid({0.52f, 1.03f, 0.26f}, {0.09f, 0.09f, 0.09f}, 8, 6, WHOLE);
+    m.ellipsoid({0.52f, 1.03f, 0.26f}, {0.09f, 0.09f, 0.09f}, 6, 4, WHOLE);
     return m;
 }
 
@@ -609,7 +609,7 @@ Mesh metalBall(Typeface&) {
         }
     }
     m.texture = m.addTexture(p);
-    m.ellipsoid({0, 0, 0}, {2, 2, 2}, 28, 16, WHOLE);
+    m.ellipsoid({0, 0, 0}, {2, 2, 2}, 18, 10, WHOLE);
     return m;
 }
 
@@ -617,22 +617,22 @@ Mesh metalBall(Typeface&) {
 
 const std::vector<ModelRecipe>& modelRecipes() {
     static const std::vector<ModelRecipe> recipes = {
-        {"model01.3DOBJ", "laser turret", turret},
-        {"model02.3DOBJ", "movable metal box", metalBox},
-        {"model03.3DOBJ", "bulldozer", bulldozer},
-        {"model04.3DOBJ", "explosion", explosion},
-        {"model05.3DOBJ", "balloon", balloon},
-        {"model06.3DOBJ", "brick wall", brickWall},
-        {"model07.3DOBJ", "floor", floorTile},
-        {"model08.3DOBJ", "powder keg", powderKeg},
-        {"model09.3DOBJ", "crumbling wall", crumblingWall},
-        {"model10.3DOBJ", "wooden crate", woodenCrate},
-        {"model11.3DOBJ", "fixed metal box", fixedMetalBox},
-        {"model12.3DOBJ", "emblem", emblem},
-        {"model13.3DOBJ", "menu carousel", menuCarousel},
-        {"model14.3DOBJ", "menu halo", menuHalo},
-        {"model15.3DOBJ", "menu title", menuTitle},
-        {"model16.3DOBJ", "metal ball", metalBall},
+        {"model01.3DOBJ", "laser turret", turret, true},
+        {"model02.3DOBJ", "movable metal box", metalBox, true},
+        {"model03.3DOBJ", "bulldozer", bulldozer, true},
+        {"model04.3DOBJ", "explosion", explosion, true},
+        {"model05.3DOBJ", "balloon", balloon, true},
+        {"model06.3DOBJ", "brick wall", brickWall, true},
+        {"model07.3DOBJ", "floor", floorTile, false},
+        {"model08.3DOBJ", "powder keg", powderKeg, true},
+        {"model09.3DOBJ", "crumbling wall", crumblingWall, true},
+        {"model10.3DOBJ", "wooden crate", woodenCrate, true},
+        {"model11.3DOBJ", "fixed metal box", fixedMetalBox, true},
+        {"model12.3DOBJ", "emblem", emblem, false},
+        {"model13.3DOBJ", "menu carousel", menuCarousel, false},
+        {"model14.3DOBJ", "menu halo", menuHalo, false},
+        {"model15.3DOBJ", "menu title", menuTitle, false},
+        {"model16.3DOBJ", "metal ball", metalBall, true},
     };
     return recipes;
 }

@@ -14,6 +14,9 @@ struct ModelRecipe {
     const char* fileName;  // "model01.3DOBJ" ...
     const char* role;
     std::function<Mesh(Typeface&)> build;
+    // Board objects are drawn up to 400 times a frame: their textures go into one picture so
+    // each draws in one go.
+    bool packed;
 };
 
 const std::vector<ModelRecipe>& modelRecipes();
