@@ -18,10 +18,10 @@ const UvRect WHOLE{0, 0, 1, 1};
 // so the tube carries a lens at both ends.
 Mesh turret(Typeface&) {
     Mesh m;
-    const int metal = m.addTexture(steelPlate(128, 128, {0.42f, 0.45f, 0.5f}, 0, 11));
+    const int metal = m.addTexture(steelPlate(128, 128, {0.6f, 0.62f, 0.68f}, 0, 11));
     const int hazard = m.addTexture(hazardStripes(256, 16));
     const int lens = m.addTexture(radialGlow(32, 32, {1.0f, 0.35f, 0.3f}, {0.7f, 0.02f, 0.02f}));
-    Picture ventsPicture = steelPlate(128, 64, {0.3f, 0.33f, 0.36f}, 4, 12);
+    Picture ventsPicture = steelPlate(128, 64, {0.75f, 0.18f, 0.12f}, 4, 12);
     for (int i = 0; i < 6; ++i) {
         const float y = 12.0f + fl(i) * 7.0f;
         ventsPicture.rect(20, y, 108, y + 3.5f, {0.04f, 0.04f, 0.05f});
@@ -51,15 +51,15 @@ Mesh turret(Typeface&) {
     m.cylinder({0, -0.4f, 0.9f}, {0, -0.05f, 0.1f}, 0.09f, 5, WHOLE, WHOLE);
     // The tube with its cooling rings and a glowing lens at each end.
     m.texture = tube;
-    m.cylinder({-1.0f, 0, 0}, {1.0f, 0, 0}, 0.3f, 10, WHOLE, {0, 0, 1, 0.2f});
+    m.cylinder({-1.0f, 0, 0}, {1.0f, 0, 0}, 0.34f, 10, WHOLE, {0, 0, 1, 0.2f});
     for (float x : {-0.75f, 0.75f}) {
         m.texture = metal;
-        m.cylinder({x - 0.08f, 0, 0}, {x + 0.08f, 0, 0}, 0.36f, 10, WHOLE, WHOLE);
+        m.cylinder({x - 0.08f, 0, 0}, {x + 0.08f, 0, 0}, 0.4f, 10, WHOLE, WHOLE);
     }
     m.texture = lens;
     for (float x : {-1.0f, 1.0f}) {
         const float out = x < 0 ? -0.03f : 0.03f;
-        m.cylinder({x, 0, 0}, {x + out, 0, 0}, 0.24f, 10, {0, 0.9f, 1, 1}, WHOLE);
+        m.cylinder({x, 0, 0}, {x + out, 0, 0}, 0.28f, 10, {0, 0.9f, 1, 1}, WHOLE);
     }
     m.place = Mat{};
     return m;
@@ -330,7 +330,9 @@ Mesh powderKeg(Typeface& font) {
                          20);
     }
     const int side = m.addTexture(staves);
-    const int lid = m.addTexture(radialGlow(32, 32, {0.36f, 0.22f, 0.1f}, {0.25f, 0.15f, 0.07f}));
+    Picture lidPicture = radialGlow(32, 32, {0.62f, 0.42f, 0.22f}, {0.5f, 0.32f, 0.16f});
+    lidPicture.rect(0, 26, 32, 32, {0.2f, 0.2f, 0.22f});  // the iron hoop round the rim
+    const int lid = m.addTexture(lidPicture);
     const int fuse = m.addTexture(paint(16, 16, {0.15f, 0.12f, 0.1f}, 0.2f, 82));
     const int spark = m.addTexture(radialGlow(16, 16, {1.0f, 1.0f, 0.8f}, {1.0f, 0.6f, 0.1f}));
     m.texture = side;
@@ -343,10 +345,10 @@ Mesh powderKeg(Typeface& font) {
     m.texture = lid;
     m.lathe({{1.15f, 0.5f}, {1.05f, 0.55f}, {1.05f, 0.55f}, {0.0f, 0.55f}}, 14, {0, 1, 1, 0});
     m.texture = fuse;
-    const Vec3 cord[] = {{0.3f, 0.55f, 0.1f}, {0.35f, 0.85f, 0.15f}, {0.5f, 1.0f, 0.25f}};
-    for (int i = 0; i < 2; ++i) m.cylinder(cord[i], cord[i + 1], 0.05f, 5, WHOLE, WHOLE);
+    const Vec3 cord[] = {{0.3f, 0.55f, 0.1f}, {0.35f, 0.95f, 0.15f}, {0.6f, 1.15f, 0.3f}};
+    for (int i = 0; i < 2; ++i) m.cylinder(cord[i], cord[i + 1], 0.08f, 5, WHOLE, WHOLE);
     m.texture = spark;
-    m.ellipsoid({0.52f, 1.03f, 0.26f}, {0.09f, 0.09f, 0.09f}, 6, 4, WHOLE);
+    m.ellipsoid({0.63f, 1.18f, 0.32f}, {0.2f, 0.2f, 0.2f}, 6, 4, WHOLE);
     return m;
 }
 
