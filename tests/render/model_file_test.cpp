@@ -67,7 +67,7 @@ class ModelFileTest : public ::testing::Test {
     void write(const Bytes& b) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(b.data.data(), 1, b.data.size(), f);
+        if (!b.data.empty()) std::fwrite(b.data.data(), 1, b.data.size(), f);
         std::fclose(f);
     }
     void TearDown() override { std::filesystem::remove(path); }
