@@ -127,8 +127,10 @@ void drawPlayFrame(LevelGrid& grid, BeamPath& path) {
     glFinish();
 }
 
-// Argument 1: the full board and beam; 0: the same frame with an empty board and no beam, to see
-// what the backdrop, the floor and the text cost on their own.
+// Argument 1: the full board of every kind of object and the beam; 0: the same frame with an
+// empty board and no beam (what the backdrop, the floor and the text cost on their own); 2: 400
+// brick walls (12 triangles each) and the beam, what 400 squares cost when their models are
+// about as small as they can be.
 void BM_DrawPlayFrame(benchmark::State& state) {
     static LevelGrid grid;
     static BeamPath path(&grid);
@@ -139,6 +141,9 @@ void BM_DrawPlayFrame(benchmark::State& state) {
         for (Cell& c : grid.cells) c = Cell{};
         path.clear();
     }
+    if (state.range(0) == 2) {
+        for (Cell& c : grid.cells) c.cellType = CELL_BRICK_WALL;
+    }
     if (!GlWindow::loadGameData()) {
         state.SkipWithError("the game's data does not load");
         return;
@@ -148,7 +153,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     releaseArt();
 }
-BENCHMARK(BM_DrawPlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_DrawPlayFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 
