@@ -3,7 +3,6 @@
 //   glimmer-gallery BUILD_FOLDER OUTPUT.png      (BUILD_FOLDER holds data/)
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <SDL.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/platform.h"
 #include "render/model.h"
 #include "render/overlay.h"
 #include "render/text.h"
@@ -375,8 +375,8 @@ void drawDialogSample() {
     drawPanel(0, 155, 640, 165);
     gameState.spinAngle = 3;
     drawEmblem(48, 288, 50);
-    const char* lines[] = {"Oh oh? You dare to challenge Uncle", "Felgar, do you? Fabulous! The",
-                           "game is simple, but if you have", "any problems don't look at me,"};
+    const char* lines[] = {"Oh oh? You dare to challenge", "Uncle Felgar, do you? Fabulous!",
+                           "The game is simple, but if you", "have any problems don't look at"};
     for (int i = 0; i < 4; ++i) drawText(112, 301 - 16 * i, lines[i], 0.5f);
     glColor4f(0, 0, 1, 1);
     drawText(185, 158, "Press SPACE to start!", 0.4f);
@@ -411,18 +411,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot enter %s\n", argv[1]);
         return 1;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+    // A plain window through the game's own platform layer.
+    if (!platform::registerWindowClass() ||
+        !platform::createWindow("gallery", SCREEN_W, SCREEN_H, false) ||
+        !platform::getDeviceContext() || !platform::choosePixelFormat(32, 16) ||
+        !platform::setPixelFormat() || !platform::createContext() || !platform::makeCurrent()) {
+        std::fprintf(stderr, "no OpenGL window (is there a display?)\n");
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("gallery", 0, 0, SCREEN_W, SCREEN_H, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        std::fprintf(stderr, "no OpenGL window: %s\n", SDL_GetError());
-        return 1;
-    }
+    platform::showWindow();
     fixedState();
     if (loadTextures() != 1) {
         std::fprintf(stderr, "cannot load data/font.bmp and data/background.bmp\n");
@@ -509,9 +506,12 @@ int main(int argc, char** argv) {
     canvas.grab(SCREEN_W, tileRows * TILE + SCREEN_H, SCREEN_W, SCREEN_H);
 
     const bool written = canvas.writePng(output);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    killFont();
+    resetModelSlots();
+    platform::releaseCurrent();
+    platform::deleteContext();
+    platform::releaseDeviceContext();
+    platform::destroyWindow();
     if (!written) {
         std::fprintf(stderr, "cannot write %s\n", output);
         return 1;
