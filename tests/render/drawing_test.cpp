@@ -313,7 +313,9 @@ class Board : public Drawing {
     static inline LevelGrid grid;
     static void SetUpTestSuite() {
         Drawing::SetUpTestSuite();
-        const std::string path = (fs::temp_directory_path() / "glimmer_marker.3DOBJ").string();
+        const std::string path =
+            (fs::temp_directory_path() / ("glimmer_marker_" + std::to_string(getpid()) + ".3DOBJ"))
+                .string();
         writeMarker(path);
         for (Model& m : markers) {
             ASSERT_EQ(m.loadModel(path.c_str()), MODEL_LOADED);
@@ -536,7 +538,9 @@ TEST_F(Board, BeamSegmentsRunBetweenEdgeMiddlesInThePulseColour) {
 
 class ModelLists : public Drawing {
   protected:
-    std::string path = (fs::temp_directory_path() / "glimmer_list_test.3DOBJ").string();
+    std::string path =
+        (fs::temp_directory_path() / ("glimmer_list_" + std::to_string(getpid()) + ".3DOBJ"))
+            .string();
     void TearDown() override { fs::remove(path); }
 
     // A 2 x 2 quad facing up with texture coordinates across it and the given textures, one per
@@ -621,7 +625,7 @@ TEST_F(ModelLists, UntexturedAndEmptyModels) {
 
 class Pictures : public Drawing {
   protected:
-    fs::path dir = fs::temp_directory_path() / "glimmer_pictures";
+    fs::path dir = fs::temp_directory_path() / ("glimmer_pictures_" + std::to_string(getpid()));
     void SetUp() override {
         Drawing::SetUp();
         fs::create_directories(dir / "data");

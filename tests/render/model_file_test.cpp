@@ -1,6 +1,7 @@
 // The model file reader on crafted files: every result code, what a good file fills in, and that
 // a failed read leaves the slot empty.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -59,11 +60,10 @@ Bytes goodModel(int32_t faceTexture = 0, int32_t width = 4, int32_t height = 2) 
 
 class ModelFileTest : public ::testing::Test {
   protected:
-    std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("glimmer_model_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-          ".3DOBJ"))
-            .string();
+    // One file per test process: ctest runs the cases side by side.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("glimmer_model_" + std::to_string(::getpid()) + ".3DOBJ"))
+                           .string();
     void write(const Bytes& b) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
