@@ -103,8 +103,8 @@ struct Mesh {
     // texture coordinates, as a fan.
     void polygon(const std::vector<Vec3>& corners, const std::vector<Vec2>& uv, Vec3 front);
 
-    // Packs all textures into one picture and moves every texture coordinate into its part, so
-    // the model binds one texture and draws in one go (each bind splits the model's list into
+    // Packs all textures into one picture and moves every texture coordinate into its own region,
+    // so the model binds one texture and draws in one go (each bind splits the model's list into
     // another draw, and per-draw costs add up over 400 squares). Texture coordinates must lie in
     // 0..1 (no repeats) for a model that has more than one texture.
     void packTextures();
