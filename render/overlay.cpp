@@ -28,6 +28,27 @@ void popOverlay() {
 
 }  // namespace
 
+void drawBackdrop() {
+    glMatrixMode(GL_PROJECTION);
+    loadOverlayProjection();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -100.0f);
+    glBindTexture(GL_TEXTURE_2D, backgroundTexture);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(0.0f, 0.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(640.0f, 0.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(640.0f, 480.0f, 0.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(0.0f, 480.0f, 0.0f);
+    glEnd();
+}
+
 void drawPanel(int32_t x, int32_t y, int32_t width, int32_t height) {
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);

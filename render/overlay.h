@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+// The full-screen backdrop every screen draws first: the backdrop picture on an opaque white
+// quad with normal (0, 0, 1) at the far end of the overlay's depth range (z = -100), lit by the
+// scene light. Leaves the overlay projection and the model-view translation in place; the
+// screen sets its own view next.
+void drawBackdrop();
+
 // Halves the brightness of the rectangle from (x, y) to (x + width, y + height). Leaves the blend
 // function at (source alpha, source alpha) and texture 0 bound.
 void drawPanel(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -208,7 +208,15 @@ TEST_F(Drawing, GameFontPrintsInkInsideEachGlyphCell) {
 }
 
 // ------------------------------------------------------------------------------------------
-// Panels and the emblem.
+// Backdrop, panels and the emblem.
+
+// The scene light as start-up places it: 20 units above the eye.
+void placeLightAtEye() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat position[] = {0.0f, 20.0f, 0.0f, 1.0f};
+    glLightfv(GL_LIGHT1, GL_POSITION, position);
+}
 
 TEST_F(Drawing, PanelHalvesTheBrightnessUnderIt) {
     glClearColor(0.8f, 0.6f, 0.4f, 1);
@@ -246,6 +254,34 @@ TEST_F(Drawing, PanelHalvesTheBrightnessUnderIt) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(destination, GL_SRC_ALPHA);
     EXPECT_EQ(bound, 0);
+}
+
+TEST_F(Drawing, BackdropFillsTheScreenBehindEverythingLitFromAbove) {
+    // A plain white picture shows the lighting alone.
+    const uint32_t picture = backgroundTexture;
+    GLuint white = 0;
+    const std::vector<uint8_t> texels(4 * 4 * 3, 255);
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    backgroundTexture = white;
+    placeLightAtEye();
+    drawBackdrop();
+    backgroundTexture = picture;
+    glDeleteTextures(1, &white);
+    // The scene light sits 20 units above the eye: the lower left of the far plane faces it,
+    // the upper right gets it at a slant.
+    const Rgb lowerLeft = pixel(2, 2), upperRight = pixel(637, 477);
+    EXPECT_GT(lowerLeft.r, 240);
+    EXPECT_LT(upperRight.r, lowerLeft.r - 40);
+    EXPECT_GT(upperRight.r, 100);
+    EXPECT_EQ(upperRight.r, upperRight.b) << "white light on a white picture";
+    // It lies on the far plane: anything drawn later in the overlay's depth range covers it.
+    GLfloat depth = 0;
+    glReadPixels(320, 240, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_GT(depth, 0.99f);
+    expectSceneState();
 }
 
 TEST_F(Drawing, EmblemAddsItsPictureAroundItsOriginAndRestoresTheState) {

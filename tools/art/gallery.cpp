@@ -90,28 +90,6 @@ void placeLight(float x, float y, float z) {
     glLightfv(GL_LIGHT1, GL_POSITION, position);
 }
 
-// The full-screen backdrop quad the screens draw first.
-void drawBackdrop() {
-    glMatrixMode(GL_PROJECTION);
-    loadOverlayProjection();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0, 0, -100);
-    glBindTexture(GL_TEXTURE_2D, backgroundTexture);
-    glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glTexCoord2f(0, 0);
-    glVertex3f(0, 0, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(640, 0, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(640, 480, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(0, 480, 0);
-    glEnd();
-}
-
 void label(const char* text) {
     glViewport(0, 0, SCREEN_W, SCREEN_H);
     glColor4f(0.6f, 1.0f, 0.6f, 1.0f);
