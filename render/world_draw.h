@@ -1,0 +1,33 @@
+// The board and the laser beam drawn in world coordinates, once per frame of play, after the
+// camera is set up on the projection matrix (the model-view matrix is the identity here). Both
+// leave lighting on and blending off; blending uses the (source alpha, one) function the text
+// printer leaves set.
+#pragma once
+
+#include <cstdint>
+
+struct BeamPath;
+struct Cell;
+struct LevelGrid;
+
+// Every occupied square: its model placed at the square and its slide offset, turned and scaled
+// by its animation values, tinted redder as it heats up. Models come from the grid's model table
+// (the model slots when the table is not set).
+void drawWorld(const LevelGrid& grid);
+
+// The beam's segments, one per node after the turret's, each from the middle of its entry edge
+// (colour red, 0, 0, alpha) to the middle of its exit edge (60 percent of that red), in the
+// path's current pulse. Nothing without a first node. The pulse itself and the laser sound are
+// the frame's work before this call.
+void drawBeam(const BeamPath& path);
+
+// What the drawing works out per square, for its callers and tests.
+struct Tint {
+    float r, g, b;
+};
+// (1, e, e) with e = endurance / enduranceMax clamped to 0..1, or white without a capacity.
+Tint heatTint(const Cell& cell);
+// Turn in degrees about y for the turret's (param, param2) pair; 0 for a pair not in the table.
+float turretAngle(int32_t param, int32_t param2);
+// The balloon colour for param 0 to 6; false for any other value (the heat tint stays).
+bool balloonColour(int32_t param, Tint& out);

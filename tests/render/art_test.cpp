@@ -1,0 +1,311 @@
+// The generated art against the rules that place it: the font sheet's glyph order, every model
+// on the floor and inside its square once drawn, faces turned outward, the turret's emitter on
+// the beam's course for every turret setting, the carousel's labels facing the viewer at their
+// entries, and the same bytes on every run of the generator.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "render/model.h"
+#include "render/text.h"
+#include "render/world_draw.h"
+#include "tools/art/pictures.h"
+#include "world/beam_path.h"
+#include "world/level_grid.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct P3 {
+    double x, y, z;
+};
+P3 sub(P3 a, P3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+P3 crossP(P3 a, P3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double dotP(P3 a, P3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+// OpenGL's turn about y by degrees.
+P3 turnY(P3 p, double degrees) {
+    const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    return {p.x * c + p.z * s, p.y, -p.x * s + p.z * c};
+}
+
+struct Loaded {
+    Model model;
+    std::vector<TextureImage> textures;
+    int result = 0;
+    P3 vertex(int i) const {
+        return {model.vertices[3 * i], model.vertices[3 * i + 1], model.vertices[3 * i + 2]};
+    }
+    P3 normal(int i) const {
+        return {model.normals[3 * i], model.normals[3 * i + 1], model.normals[3 * i + 2]};
+    }
+};
+
+void load(int slot, Loaded& out) {
+    const std::string path = std::string(GLIMMER_DATA_DIR) + "/" + (modelFileName(slot) + 5);
+    out.result = readModelFile(path.c_str(), out.model, out.textures);
+}
+
+TEST(FontSheet, GlyphsSitWhereTheGlyphTableLooksForThem) {
+    for (int g = 1; g < GLYPH_COUNT; ++g) {
+        const char c = art::fontSheetGlyphs[g];
+        EXPECT_EQ(glyphIndex[static_cast<unsigned char>(c)], g) << "character '" << c << "'";
+    }
+    struct Case {
+        int code;
+        int glyph;
+    };
+    const Case aliases[] = {{'a', 1}, {'z', 26}, {'_', 55}, {';', 63}, {'`', 63}, {' ', 0},
+                            {'|', 0}, {'~', 0},  {127, 0},  {'\t', 0}, {'0', 27}, {'9', 36}};
+    for (const Case& c : aliases) EXPECT_EQ(glyphIndex[c.code], c.glyph) << "code " << c.code;
+}
+
+TEST(GeneratedModels, LoadWithOutwardFacesAndPowerOfTwoTextures) {
+    for (int slot = 0; slot < MODEL_FILE_COUNT; ++slot) {
+        SCOPED_TRACE(modelFileName(slot));
+        Loaded m;
+        load(slot, m);
+        ASSERT_EQ(m.result, MODEL_LOADED);
+        EXPECT_GT(m.model.faceCount, 0);
+        EXPECT_GT(m.model.textureCount, 0);
+        int inward = 0;
+        for (int32_t i = 0; i < m.model.faceCount; ++i) {
+            const Face& f = m.model.faces[i];
+            const P3 a = m.vertex(f.vertex[0]), b = m.vertex(f.vertex[1]),
+                     c = m.vertex(f.vertex[2]);
+            const P3 n = m.normal(f.normal[0]), n1 = m.normal(f.normal[1]),
+                     n2 = m.normal(f.normal[2]);
+            const P3 mean{n.x + n1.x + n2.x, n.y + n1.y + n2.y, n.z + n1.z + n2.z};
+            if (dotP(crossP(sub(b, a), sub(c, a)), mean) <= 0) ++inward;
+        }
+        EXPECT_EQ(inward, 0) << "faces turned clockwise seen from outside";
+        // The loader has already refused any side that is not a power of two.
+        for (const TextureImage& t : m.textures) EXPECT_LE(t.width, 1024);
+    }
+}
+
+// How each board object is drawn: its model placed in square space, at its extreme settings.
+TEST(GeneratedModels, BoardObjectsStandOnTheFloorInsideTheirSquare) {
+    struct Case {
+        int slot;
+        double lift;       // translation before the scale
+        double scale;      // largest scale the drawing applies
+        bool turnsFreely;  // turned by any angle about y (or rolls): the square's inner circle
+    };
+    const Case cases[] = {
+        {MODEL_TURRET, 0, 1, false},       {MODEL_METAL_BOX, 0, 1, false},
+        {MODEL_BULLDOZER, -1, 1, true},    {MODEL_EXPLOSION, -2, 2.5, true},
+        {MODEL_BALLOON, 0, 1.5, true},     {MODEL_BRICK_WALL, 0, 1, false},
+        {MODEL_POWDER_KEG, 0, 1, true},    {MODEL_CRUMBLING_WALL, 0, 1, false},
+        {MODEL_WOODEN_CRATE, 0, 1, false}, {MODEL_FIXED_METAL_BOX, 0, 1, false},
+        {MODEL_METAL_BALL, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(modelFileName(c.slot));
+        Loaded m;
+        load(c.slot, m);
+        ASSERT_EQ(m.result, MODEL_LOADED);
+        double bottom = 1e9, reach = 0, side = 0;
+        for (int32_t i = 0; i < m.model.vertexCount; ++i) {
+            const P3 p = m.vertex(i);
+            bottom = std::min(bottom, p.y * c.scale + c.lift);
+            reach = std::max(reach, std::hypot(p.x, p.z) * c.scale);
+            side = std::max(side, std::max(std::fabs(p.x), std::fabs(p.z)) * c.scale);
+        }
+        EXPECT_NEAR(bottom, -2.0, 0.02) << "stands on the floor";
+        EXPECT_LE(c.turnsFreely ? reach : side, 2.0 + 1e-4) << "inside its square";
+    }
+    // The explosion also starts from the floor at its smallest size.
+    Loaded fire;
+    load(MODEL_EXPLOSION, fire);
+    double lowest = 1e9;
+    for (int32_t i = 0; i < fire.model.vertexCount; ++i)
+        lowest = std::min(lowest, fire.vertex(i).y);
+    EXPECT_NEAR(lowest, 0.0, 1e-4);
+}
+
+TEST(GeneratedModels, FloorIsOneTileRepeatingOncePerSquareWhenScaledTwentyTimes) {
+    Loaded m;
+    load(MODEL_FLOOR, m);
+    ASSERT_EQ(m.result, MODEL_LOADED);
+    for (int32_t i = 0; i < m.model.vertexCount; ++i) {
+        const P3 p = m.vertex(i);
+        EXPECT_NEAR(p.y, 0.0, 1e-6);
+        ASSERT_LE(std::fabs(p.x), 2.0 + 1e-6);
+        // Texture coordinates run 0 to 20 over the 4-unit tile: one repeat per 0.2 units of the
+        // model, which is one square (4 units) once scaled by 20.
+        EXPECT_NEAR(m.model.texCoords[2 * i], (p.x + 2.0) * 5.0, 1e-4);
+        EXPECT_NEAR(m.model.texCoords[2 * i + 1], (2.0 - p.z) * 5.0, 1e-4);
+    }
+}
+
+TEST(GeneratedModels, EmblemLiesInTheGroundPlaneFacingUp) {
+    Loaded m;
+    load(MODEL_EMBLEM, m);
+    ASSERT_EQ(m.result, MODEL_LOADED);
+    for (int32_t i = 0; i < m.model.vertexCount; ++i) EXPECT_NEAR(m.vertex(i).y, 0.0, 1e-6);
+    for (int32_t i = 0; i < m.model.normalCount; ++i) EXPECT_GT(m.normal(i).y, 0.99);
+}
+
+// The emitter tube's two lenses: the faces painted glowing red, split into the two ends.
+void lensCentres(const Loaded& m, P3& a, P3& b) {
+    std::vector<P3> points;
+    for (int32_t i = 0; i < m.model.faceCount; ++i) {
+        const Face& f = m.model.faces[i];
+        const TextureImage& t = m.textures[static_cast<size_t>(f.texture)];
+        float s = 0, u = 0;
+        for (int k = 0; k < 3; ++k) {
+            s += m.model.texCoords[2 * f.vertex[k]] / 3;
+            u += m.model.texCoords[2 * f.vertex[k] + 1] / 3;
+        }
+        const int x = std::clamp(static_cast<int>(s * static_cast<float>(t.width)), 0, t.width - 1);
+        const int y =
+            std::clamp(static_cast<int>(u * static_cast<float>(t.height)), 0, t.height - 1);
+        const uint8_t* texel = &t.pixels[(static_cast<size_t>(y) * t.width + x) * 3];
+        if (texel[0] < 150 || texel[1] > 110 || texel[2] > 110) continue;
+        for (int k = 0; k < 3; ++k) points.push_back(m.vertex(f.vertex[k]));
+    }
+    ASSERT_FALSE(points.empty());
+    auto distance2 = [](P3 p, P3 q) { return dotP(sub(p, q), sub(p, q)); };
+    P3 far = points[0];
+    for (const P3& p : points) {
+        if (distance2(p, points[0]) > distance2(far, points[0])) far = p;
+    }
+    P3 sums[2] = {};
+    int counts[2] = {};
+    for (const P3& p : points) {
+        const int k = distance2(p, points[0]) < distance2(p, far) ? 0 : 1;
+        sums[k] = {sums[k].x + p.x, sums[k].y + p.y, sums[k].z + p.z};
+        ++counts[k];
+    }
+    ASSERT_GT(counts[1], 0);
+    a = {sums[0].x / counts[0], sums[0].y / counts[0], sums[0].z / counts[0]};
+    b = {sums[1].x / counts[1], sums[1].y / counts[1], sums[1].z / counts[1]};
+}
+
+TEST(GeneratedModels, TurretEmitterLinesUpWithTheBeamForEverySetting) {
+    Loaded m;
+    load(MODEL_TURRET, m);
+    ASSERT_EQ(m.result, MODEL_LOADED);
+    P3 lensA{}, lensB{};
+    lensCentres(m, lensA, lensB);
+    ASSERT_GT(std::hypot(lensA.x - lensB.x, lensA.z - lensB.z), 1.5) << "two lenses, far apart";
+
+    static LevelGrid grid;
+    static BeamPath beam(&grid);
+    struct Pair {
+        int32_t param, param2;
+    };
+    const Pair pairs[] = {{1, 4}, {1, 2}, {2, 1}, {2, 3}, {3, 4}, {3, 2}, {4, 3}, {4, 1}};
+    const double mid[5][2] = {{0, 0}, {2, 0}, {0, 2}, {-2, 0}, {0, -2}};
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(::testing::Message() << "param " << pair.param << ", param2 " << pair.param2);
+        for (Cell& c : grid.cells) c = Cell{};
+        Cell& turret = grid.cells[cellIndex(10, 10)];
+        turret.cellType = CELL_TURRET;
+        turret.beamRule = BEAM_STOP;
+        turret.param = pair.param;
+        turret.param2 = pair.param2;
+        beam.startBeam();
+        beam.resetBeam();
+        beam.traceBeam();
+        ASSERT_NE(beam.firstNode, nullptr);
+        const BeamNode* first = beam.firstNode->nextNode;
+        ASSERT_NE(first, nullptr);
+        // The first drawn segment, relative to the turret square's centre.
+        const double ox = 4.0 * (first->column - 10), oz = 4.0 * (first->row - 10);
+        const P3 from{ox + mid[first->entrySide][0], 0, oz + mid[first->entrySide][1]};
+        const P3 to{ox + mid[first->exitSide][0], 0, oz + mid[first->exitSide][1]};
+        const double turn = turretAngle(pair.param, pair.param2) - 90.0;
+        const P3 ends[2] = {turnY(lensA, turn), turnY(lensB, turn)};
+        const P3 course = sub(to, from);
+        const double length = std::sqrt(dotP(course, course));
+        for (const P3& e : ends) {
+            const P3 off = sub(e, from);
+            const double distance = std::fabs(off.x * course.z - off.z * course.x) / length;
+            EXPECT_LT(distance, 0.05) << "a lens off the beam's line";
+            EXPECT_NEAR(e.y, 0.0, 0.05) << "the lens at the beam's height";
+        }
+        // The beam leaves the square beyond the tube, not back through it.
+        const P3 centre{(ends[0].x + ends[1].x) / 2, 0, (ends[0].z + ends[1].z) / 2};
+        EXPECT_GT(dotP(course, sub(from, centre)), 0.0);
+    }
+}
+
+TEST(GeneratedModels, CarouselShowsEntryKToTheViewerAtItsTurn) {
+    Loaded m;
+    load(MODEL_MENU_1, m);
+    ASSERT_EQ(m.result, MODEL_LOADED);
+    // The label atlas is the largest texture; entry k is its band k (t from k/4 to (k+1)/4).
+    int atlas = 0;
+    for (size_t t = 0; t < m.textures.size(); ++t) {
+        if (m.textures[t].pixels.size() > m.textures[atlas].pixels.size())
+            atlas = static_cast<int>(t);
+    }
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(::testing::Message() << "entry " << k);
+        int facing = 0;
+        for (int32_t i = 0; i < m.model.faceCount; ++i) {
+            const Face& f = m.model.faces[i];
+            const P3 n = turnY(m.normal(f.normal[0]), 90.0 * k + 90.0);
+            if (n.z < 0.99) continue;
+            ++facing;
+            EXPECT_EQ(f.texture, atlas);
+            for (int c = 0; c < 3; ++c) {
+                const float t = m.model.texCoords[2 * f.vertex[c] + 1];
+                EXPECT_GE(t, 0.25f * static_cast<float>(k) - 1e-5f);
+                EXPECT_LE(t, 0.25f * static_cast<float>(k + 1) + 1e-5f);
+            }
+            // Reads left to right: s grows with the viewer's x.
+            const P3 a = turnY(m.vertex(f.vertex[0]), 90.0 * k + 90.0);
+            const P3 b = turnY(m.vertex(f.vertex[1]), 90.0 * k + 90.0);
+            const float ds =
+                m.model.texCoords[2 * f.vertex[1]] - m.model.texCoords[2 * f.vertex[0]];
+            if (std::fabs(b.x - a.x) > 1e-3 && std::fabs(ds) > 1e-5) {
+                EXPECT_GT(ds * (b.x - a.x), 0);
+            }
+        }
+        EXPECT_GT(facing, 0);
+    }
+}
+
+std::vector<char> bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ArtGenerator, WritesTheSameBytesEveryRun) {
+    const fs::path dir = fs::temp_directory_path() / ("glimmer_art_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string command =
+        std::string(GLIMMER_MAKE_ART) + " " + dir.string() + " " + GLIMMER_ART_FONT;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(GLIMMER_DATA_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".3DOBJ") == std::string::npos && name != "font.bmp" &&
+            name != "background.bmp") {
+            continue;
+        }
+        EXPECT_EQ(bytesOf(entry.path()), bytesOf(dir / name)) << name;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 18);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,642 @@
+#include "tools/art/models.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "tools/art/textures.h"
+
+namespace art {
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+const UvRect WHOLE{0, 0, 1, 1};
+
+// ---------------------------------------------------------------------------------------------
+// Turret: a plinth with warning stripes, a power unit, and the emitter tube lying along the
+// chord between the midpoints of the two sides the turret's parameters name. Turned by the
+// turret table, that chord is where the beam leaves the square, in either direction along it,
+// so the tube carries a lens at both ends.
+Mesh turret(Typeface&) {
+    Mesh m;
+    const int metal = m.addTexture(steelPlate(128, 128, {0.6f, 0.62f, 0.68f}, 0, 11));
+    const int hazard = m.addTexture(hazardStripes(256, 16));
+    const int lens = m.addTexture(radialGlow(32, 32, {1.0f, 0.35f, 0.3f}, {0.7f, 0.02f, 0.02f}));
+    Picture ventsPicture = steelPlate(128, 64, {0.75f, 0.18f, 0.12f}, 4, 12);
+    for (int i = 0; i < 6; ++i) {
+        const float y = 12.0f + fl(i) * 7.0f;
+        ventsPicture.rect(20, y, 108, y + 3.5f, {0.04f, 0.04f, 0.05f});
+    }
+    const int vents = m.addTexture(ventsPicture);
+    const int tube = m.addTexture(brushedMetal(64, 64, {0.55f, 0.58f, 0.64f}, 0.5f, 13));
+
+    // Plinth: striped rim, bevelled metal top.
+    m.texture = hazard;
+    m.lathe({{1.85f, -2.0f}, {1.85f, -1.72f}}, 8, WHOLE);
+    m.texture = metal;
+    m.lathe({{1.85f, -1.72f}, {1.65f, -1.55f}, {1.65f, -1.55f}, {0.0f, -1.55f}}, 8, WHOLE);
+
+    // Everything else in the frame of the chord: x along it, z toward the square's centre.
+    const Vec3 along{0.70710678f, 0, -0.70710678f}, inward{0.70710678f, 0, 0.70710678f};
+    m.place = basis(along, {0, 1, 0}, inward, {-1, 0, -1});
+    m.texture = vents;
+    m.box({-0.75f, -1.55f, 0.35f}, {0.75f, -0.45f, 1.5f}, WHOLE);
+    m.texture = metal;
+    m.box({-0.85f, -0.45f, 0.3f}, {0.85f, -0.35f, 1.55f}, WHOLE);
+    // Two uprights hold the tube.
+    for (float x : {-0.55f, 0.55f}) {
+        m.box({x - 0.09f, -1.55f, -0.16f}, {x + 0.09f, -0.1f, 0.16f}, WHOLE);
+    }
+    // A feed cable from the power unit up into the tube.
+    m.texture = tube;
+    m.cylinder({0, -0.4f, 0.9f}, {0, -0.05f, 0.1f}, 0.09f, 5, WHOLE, WHOLE);
+    // The tube with its cooling rings and a glowing lens at each end.
+    m.texture = tube;
+    m.cylinder({-1.0f, 0, 0}, {1.0f, 0, 0}, 0.34f, 10, WHOLE, {0, 0, 1, 0.2f});
+    for (float x : {-0.75f, 0.75f}) {
+        m.texture = metal;
+        m.cylinder({x - 0.08f, 0, 0}, {x + 0.08f, 0, 0}, 0.4f, 10, WHOLE, WHOLE);
+    }
+    m.texture = lens;
+    for (float x : {-1.0f, 1.0f}) {
+        const float out = x < 0 ? -0.03f : 0.03f;
+        m.cylinder({x, 0, 0}, {x + out, 0, 0}, 0.28f, 10, {0, 0.9f, 1, 1}, WHOLE);
+    }
+    m.place = Mat{};
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Movable metal box: drawn unlit and added onto the picture, so its shading is painted in: a
+// bright top, sides with a sheen across them.
+Mesh metalBox(Typeface&) {
+    Mesh m;
+    Picture side = steelPlate(128, 128, {0.42f, 0.46f, 0.52f}, 0, 21);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const float d = std::fabs(static_cast<float>(x - y) + 20.0f) / 128.0f;
+            side.at(x, y) = side.at(x, y) * (0.85f + 0.5f * std::exp(-d * d * 40.0f));
+        }
+    }
+    Picture top = steelPlate(128, 128, {0.6f, 0.63f, 0.68f}, 0, 22);
+    top.rect(40, 40, 88, 88, {0.45f, 0.48f, 0.54f}, 0.5f);
+    const int sideTex = m.addTexture(side);
+    const int topTex = m.addTexture(top);
+    const UvRect s{0, 0, 1, 1};
+    m.texture = sideTex;
+    m.box({-1.75f, -2.0f, -1.75f}, {1.75f, 1.3f, 1.75f}, s);
+    // The top face gets its own brighter picture.
+    m.faces.erase(m.faces.begin() + 4, m.faces.begin() + 6);
+    m.texture = topTex;
+    m.panel({0, 1.3f, 0}, {1.75f, 0, 0}, {0, 0, -1.75f}, WHOLE);
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bulldozer: yellow body and cab on two tracks, a curved blade in front (+z at heading 0),
+// bottom at y = -1 (it is drawn one unit lower).
+Mesh bulldozer(Typeface&) {
+    Mesh m;
+    Picture bodyPicture = paint(128, 128, {0.95f, 0.72f, 0.08f}, 0.12f, 31);
+    bodyPicture.rect(0, 0, 128, 10, {0.15f, 0.12f, 0.05f}, 0.8f);
+    for (int i = 0; i < 8; ++i) {  // black and yellow warning band along the bottom
+        bodyPicture.rect(fl(i) * 16.0f, 10, fl(i) * 16.0f + 8, 22, {0.1f, 0.1f, 0.1f});
+    }
+    bodyPicture.rect(0, 22, 128, 24, {0.3f, 0.22f, 0.02f});
+    bodyPicture.rect(0, 126, 128, 128, {0.3f, 0.22f, 0.02f});
+    const int body = m.addTexture(bodyPicture);
+
+    Picture cabPicture = paint(64, 64, {0.95f, 0.72f, 0.08f}, 0.1f, 32);
+    cabPicture.rect(6, 22, 58, 58, {0.1f, 0.18f, 0.3f});
+    cabPicture.rect(8, 40, 30, 56, {0.35f, 0.55f, 0.75f}, 0.6f);  // glint on the glass
+    cabPicture.rect(30, 22, 34, 58, {0.25f, 0.2f, 0.05f});
+    const int cab = m.addTexture(cabPicture);
+
+    Picture treadPicture(256, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const float lug = std::fmod(static_cast<float>(x), 8.0f);
+            treadPicture.at(x, y) = Colour{0.2f, 0.2f, 0.22f} * (lug < 5 ? 1.0f : 0.45f);
+        }
+    }
+    const int tread = m.addTexture(treadPicture);
+
+    Picture wheelPicture(128, 64, {0.13f, 0.13f, 0.14f});
+    for (int i = 0; i < 4; ++i) {
+        const float cx = 20.0f + fl(i) * 29.0f;
+        wheelPicture.disc(cx, 30, 13, {0.45f, 0.45f, 0.48f});
+        wheelPicture.disc(cx, 30, 13, {0.2f, 0.2f, 0.2f}, 1.0f, 2.0f);
+        wheelPicture.disc(cx, 30, 4, {0.75f, 0.6f, 0.1f});
+    }
+    const int wheels = m.addTexture(wheelPicture);
+
+    Picture bladePicture = brushedMetal(128, 64, {0.6f, 0.6f, 0.62f}, 0.4f, 33);
+    bladePicture.rect(0, 0, 128, 8, {0.3f, 0.3f, 0.32f});
+    for (int i = 0; i < 8; ++i)
+        bladePicture.disc(8.0f + fl(i) * 16.0f, 14, 2.5f, {0.25f, 0.25f, 0.27f});
+    bladePicture.rect(0, 56, 128, 64, {0.85f, 0.65f, 0.1f});
+    const int blade = m.addTexture(bladePicture);
+    const int dark = m.addTexture(brushedMetal(32, 32, {0.2f, 0.2f, 0.22f}, 0.3f, 34));
+
+    // Tracks: a stadium outline in (z, y) pushed along x.
+    std::vector<Vec2> stadium;
+    const float rEnd = 0.36f, yMid = -0.64f, zFront = 0.75f, zBack = -0.95f;
+    for (int i = 0; i <= 4; ++i) {
+        const float a = -PI / 2 + PI * static_cast<float>(i) / 4;
+        stadium.push_back({zFront + rEnd * std::cos(a), yMid + rEnd * std::sin(a)});
+    }
+    for (int i = 0; i <= 4; ++i) {
+        const float a = PI / 2 + PI * static_cast<float>(i) / 4;
+        stadium.push_back({zBack + rEnd * std::cos(a), yMid + rEnd * std::sin(a)});
+    }
+    // Local x is the model's z, local y its y, local z its -x.
+    m.place = basis({0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0});
+    for (float x : {0.78f, -1.3f}) {
+        m.texture = tread;
+        m.prism(stadium, -(x + 0.52f), -x, WHOLE, WHOLE);
+        // The outer and inner ends of the prism show the road wheels.
+        const size_t count = m.faces.size();
+        for (size_t i = count - 2 * (stadium.size() - 2); i < count; ++i)
+            m.faces[i].texture = wheels;
+    }
+    m.place = Mat{};
+
+    m.texture = body;
+    m.box({-0.8f, -0.78f, -1.25f}, {0.8f, -0.05f, 0.95f}, WHOLE);
+    m.box({-0.7f, -0.05f, 0.1f}, {0.7f, 0.32f, 0.95f}, {0, 0.3f, 1, 0.9f});
+    m.texture = cab;
+    m.box({-0.62f, -0.05f, -1.15f}, {0.62f, 0.95f, 0.02f}, WHOLE);
+    m.texture = dark;
+    m.box({-0.7f, 0.95f, -1.22f}, {0.7f, 1.06f, 0.1f}, WHOLE);
+    m.cylinder({0.42f, 0.3f, 0.62f}, {0.42f, 0.95f, 0.62f}, 0.08f, 6, WHOLE, WHOLE);
+    // An orange beacon on the roof.
+    m.texture = body;
+    m.cylinder({-0.35f, 1.06f, -0.6f}, {-0.35f, 1.2f, -0.6f}, 0.1f, 10, {0, 0.95f, 1, 1},
+               {0, 0.95f, 1, 1});
+
+    // Blade: three plates bent into a curve, arms back to the body.
+    m.texture = blade;
+    struct Plate {
+        float y0, y1, tilt, z;
+        UvRect uv;
+    };
+    const Plate plates[] = {{-1.0f, -0.62f, -25.0f, 1.36f, {0, 0, 1, 0.35f}},
+                            {-0.64f, -0.22f, 0.0f, 1.42f, {0, 0.35f, 1, 0.7f}},
+                            {-0.24f, 0.1f, 25.0f, 1.38f, {0, 0.7f, 1, 1}}};
+    for (const Plate& p : plates) {
+        const float yc = (p.y0 + p.y1) / 2;
+        m.place = translate({0, yc, p.z}) * rotateX(p.tilt);
+        m.box({-1.3f, p.y0 - yc, -0.06f}, {1.3f, p.y1 - yc, 0.06f}, p.uv);
+    }
+    m.place = Mat{};
+    m.texture = dark;
+    for (float x : {-0.95f, 0.95f})
+        m.box({x - 0.08f, -0.7f, 0.6f}, {x + 0.08f, -0.52f, 1.36f}, WHOLE);
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Explosion: a lumpy fireball resting on y = 0 (drawn from the floor up and scaled by its size).
+// Its normals are lengthened because it is drawn enlarged by 1 to 5.
+Mesh explosion(Typeface&) {
+    Mesh m;
+    Picture fire(128, 128);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const float fx = static_cast<float>(x) / 128, fy = static_cast<float>(y) / 128;
+            const float n = fractal(fx * 6, fy * 6, 5, 41);
+            const float heat = smoothstep(0.3f, 0.75f, n);
+            fire.at(x, y) = mix(Colour{0.55f, 0.08f, 0.02f},
+                                mix(Colour{1.0f, 0.55f, 0.08f}, Colour{1.0f, 0.95f, 0.6f},
+                                    smoothstep(0.6f, 1.0f, heat)),
+                                heat);
+        }
+    }
+    m.texture = m.addTexture(fire);
+    const int segments = 14, rings = 8;
+    // Lumps reach 1.2 times the radius: at a normal explosion's peak (drawn 2.5 times as large)
+    // the fireball just fills its square.
+    const float radius = 0.66f;
+    std::vector<int> grid, normalsGrid;
+    for (int j = 0; j <= rings; ++j) {
+        const float a = -PI / 2 + PI * static_cast<float>(j) / rings;
+        for (int i = 0; i <= segments; ++i) {
+            const float b = 2 * PI * static_cast<float>(i % segments) / segments;
+            const Vec3 dir{std::cos(a) * std::cos(b), std::sin(a), -std::cos(a) * std::sin(b)};
+            const float lump =
+                j == 0 || j == rings
+                    ? 1.0f
+                    : 0.85f + 0.35f * fractal(static_cast<float>(i % segments) * 0.5f,
+                                              static_cast<float>(j) * 0.6f, 2, 42);
+            Vec3 p = dir * (radius * lump) + Vec3{0, radius, 0};
+            p.y = std::fmax(p.y, 0.0f);
+            grid.push_back(
+                m.vertex(p, {static_cast<float>(i) / segments * 2, static_cast<float>(j) / rings}));
+            normalsGrid.push_back(m.normal(dir));
+        }
+    }
+    for (int j = 0; j < rings; ++j) {
+        for (int i = 0; i < segments; ++i) {
+            const int a = j * (segments + 1) + i, b = a + 1, c = a + segments + 1, d = c + 1;
+            m.triangle(grid[a], grid[b], grid[d], normalsGrid[a], normalsGrid[b], normalsGrid[d]);
+            m.triangle(grid[a], grid[d], grid[c], normalsGrid[a], normalsGrid[d], normalsGrid[c]);
+        }
+    }
+    m.scaleNormals(2.5f);
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Balloon: a pale teardrop that takes the colour it is drawn in, a knot and a string down to
+// the floor. Drawn enlarged by 1.5, so its normals are 1.5 long.
+Mesh balloon(Typeface&) {
+    Mesh m;
+    Picture skin(128, 128);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const float gore = 0.93f + 0.07f * std::cos(static_cast<float>(x) / 128 * 2 * PI * 8);
+            const float fy = static_cast<float>(y) / 128;
+            const float shine = std::exp(-(fy - 0.78f) * (fy - 0.78f) * 60.0f) *
+                                (0.5f + 0.5f * std::cos(static_cast<float>(x) / 128 * 2 * PI));
+            skin.at(x, y) = Colour{0.9f, 0.9f, 0.9f} * gore + Colour{0.4f, 0.4f, 0.4f} * shine;
+        }
+    }
+    m.texture = m.addTexture(skin);
+    std::vector<Vec2> profile{{0.0f, -0.36f}, {0.1f, -0.33f}, {0.05f, -0.2f}};
+    for (int i = 0; i <= 10; ++i) {
+        const float a = -PI / 2 + PI * static_cast<float>(i) / 10;
+        const float lower = 0.5f * (1 - std::sin(a));  // 1 at the bottom, 0 at the top
+        const float r = 0.9f * std::cos(a) * (1 - 0.3f * lower * lower);
+        profile.push_back({i == 0 ? 0.05f : r, 0.85f + 1.0f * std::sin(a)});
+    }
+    profile.back().s = 0.0f;
+    m.lathe(profile, 14, WHOLE);
+    m.texture = m.addTexture(paint(16, 16, {0.85f, 0.85f, 0.8f}, 0.1f, 51));
+    const Vec3 string[] = {
+        {0, -0.34f, 0}, {0.06f, -0.7f, 0.03f}, {-0.04f, -1.05f, -0.02f}, {0.0f, -1.3333f, 0}};
+    for (int i = 0; i < 3; ++i) m.cylinder(string[i], string[i + 1], 0.025f, 4, WHOLE, WHOLE);
+    m.scaleNormals(1.5f);
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Brick wall: drawn unlit, so the lighter top is painted.
+Mesh brickWall(Typeface&) {
+    Mesh m;
+    const int side = m.addTexture(
+        bricks(128, 128, {0.62f, 0.25f, 0.16f}, {0.45f, 0.42f, 0.38f}, 6, 4, 0.0f, 61));
+    const int top =
+        m.addTexture(bricks(128, 128, {0.85f, 0.42f, 0.3f}, {0.6f, 0.56f, 0.5f}, 4, 2, 0.0f, 62));
+    const UvRect sides{0, 0, 1, 0.75f};
+    const UvRect faces[6] = {sides, sides, WHOLE, WHOLE, sides, sides};
+    m.texture = side;
+    m.box({-2, -2, -2}, {2, 1, 2}, faces);
+    m.faces.erase(m.faces.begin() + 4, m.faces.begin() + 6);
+    m.texture = top;
+    m.panel({0, 1, 0}, {2, 0, 0}, {0, 0, -2}, WHOLE);
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Floor: one tile 4 units wide centred on its origin, in a 20 x 20 grid of cells whose texture
+// coordinates run 0 to 20, so the board (the tile enlarged 20 times) shows one tile per square.
+Mesh floorTile(Typeface&) {
+    Mesh m;
+    Picture tile(128, 128);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const float fx = static_cast<float>(x) / 128, fy = static_cast<float>(y) / 128;
+            const float edge = std::fmin(std::fmin(fx, 1 - fx), std::fmin(fy, 1 - fy));
+            Colour c = Colour{0.32f, 0.34f, 0.4f} * (0.85f + 0.3f * fractal(fx * 4, fy * 4, 4, 71));
+            c = c * (0.55f + 0.45f * smoothstep(0.015f, 0.06f, edge));  // grout
+            if (edge > 0.06f && edge < 0.085f) c = c * 1.15f;           // bevel
+            tile.at(x, y) = c;
+        }
+    }
+    m.texture = m.addTexture(tile);
+    m.panel({0, 0, 0}, {2, 0, 0}, {0, 0, -2}, {0, 0, 20, 20}, 20, 20);
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Powder keg: a dark wooden barrel with iron hoops, a red band and a fuse. Turned about y.
+Mesh powderKeg(Typeface& font) {
+    Mesh m;
+    Picture staves = planks(256, 128, {0.45f, 0.27f, 0.13f}, 12, 81);
+    for (float t : {0.1f, 0.9f})
+        staves.rect(0, t * 128 - 6, 256, t * 128 + 6, {0.18f, 0.18f, 0.2f});
+    staves.rect(0, 48, 256, 80, {0.7f, 0.1f, 0.07f});
+    for (int k = 0; k < 2; ++k) {
+        font.drawCentred(staves, "POWDER", 64.0f + fl(k) * 128.0f, 56, 24, {0.95f, 0.9f, 0.75f},
+                         20);
+    }
+    const int side = m.addTexture(staves);
+    Picture lidPicture = radialGlow(32, 32, {0.62f, 0.42f, 0.22f}, {0.5f, 0.32f, 0.16f});
+    lidPicture.rect(0, 26, 32, 32, {0.2f, 0.2f, 0.22f});  // the iron hoop round the rim
+    const int lid = m.addTexture(lidPicture);
+    const int fuse = m.addTexture(paint(16, 16, {0.15f, 0.12f, 0.1f}, 0.2f, 82));
+    const int spark = m.addTexture(radialGlow(16, 16, {1.0f, 1.0f, 0.8f}, {1.0f, 0.6f, 0.1f}));
+    m.texture = side;
+    std::vector<Vec2> profile;
+    for (int i = 0; i <= 6; ++i) {
+        const float t = static_cast<float>(i) / 6;
+        profile.push_back({1.15f + 0.27f * std::sin(t * PI), -2.0f + 2.5f * t});
+    }
+    m.lathe(profile, 14, WHOLE);
+    m.texture = lid;
+    m.lathe({{1.15f, 0.5f}, {1.05f, 0.55f}, {1.05f, 0.55f}, {0.0f, 0.55f}}, 14, {0, 1, 1, 0});
+    m.texture = fuse;
+    const Vec3 cord[] = {{0.3f, 0.55f, 0.1f}, {0.35f, 0.95f, 0.15f}, {0.6f, 1.15f, 0.3f}};
+    for (int i = 0; i < 2; ++i) m.cylinder(cord[i], cord[i + 1], 0.08f, 5, WHOLE, WHOLE);
+    m.texture = spark;
+    m.ellipsoid({0.63f, 1.18f, 0.32f}, {0.2f, 0.2f, 0.2f}, 6, 4, WHOLE);
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crumbling wall: a cracked stump of brickwork with a broken, uneven top and rubble at its foot.
+Mesh crumblingWall(Typeface&) {
+    Mesh m;
+    m.texture =
+        m.addTexture(bricks(128, 128, {0.55f, 0.5f, 0.44f}, {0.3f, 0.28f, 0.25f}, 6, 4, 1.0f, 91));
+    m.box({-1.9f, -2.0f, -1.9f}, {1.9f, -0.6f, 1.9f}, {0, 0, 1, 0.4f}, 2);
+    // Broken top: blocks of uneven height, a little askew.
+    const float heights[3][3] = {{0.4f, -0.1f, 0.8f}, {0.1f, 0.6f, -0.3f}, {0.7f, -0.2f, 0.3f}};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const float x = -1.27f + 1.27f * fl(i), z = -1.27f + 1.27f * fl(j);
+            const float h = heights[i][j];
+            const float turn = (hash(i, j, 92) - 0.5f) * 14.0f;
+            m.place = translate({x, 0, z}) * rotateY(turn);
+            m.box({-0.56f, -0.65f, -0.56f}, {0.56f, h, 0.56f},
+                  {0.1f * fl(i), 0.4f, 0.1f * fl(i) + 0.35f, 0.4f + 0.3f * (h + 0.65f)});
+        }
+    }
+    // Rubble on the floor beside it.
+    const Vec3 rubble[] = {
+        {1.75f, 0, 0.9f}, {-1.7f, 0, -1.2f}, {0.4f, 0, 1.78f}, {-0.9f, 0, -1.8f}};
+    for (int k = 0; k < 4; ++k) {
+        m.place =
+            translate({rubble[k].x, -2.0f, rubble[k].z}) * rotateY(37.0f * fl(k)) * rotateZ(12.0f);
+        m.box({-0.16f, 0.0f, -0.12f}, {0.16f, 0.2f, 0.12f}, {0.2f, 0.2f, 0.4f, 0.35f});
+    }
+    m.place = Mat{};
+    // Keep the tilted rubble inside the square and on the floor.
+    for (Vec3& p : m.positions) {
+        p.x = std::fmax(-1.98f, std::fmin(1.98f, p.x));
+        p.z = std::fmax(-1.98f, std::fmin(1.98f, p.z));
+        p.y = std::fmax(-2.0f, p.y);
+    }
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wooden crate: planks in a frame with a diagonal brace on every face.
+Mesh woodenCrate(Typeface&) {
+    Mesh m;
+    Picture face = planks(128, 128, {0.78f, 0.55f, 0.3f}, 5, 101);
+    const Colour frame{0.55f, 0.36f, 0.18f};
+    face.rect(0, 0, 128, 16, frame);
+    face.rect(0, 112, 128, 128, frame);
+    face.rect(0, 0, 16, 128, frame);
+    face.rect(112, 0, 128, 128, frame);
+    face.line(16, 16, 112, 112, 15, frame);
+    face.line(16, 16, 112, 112, 1.5f, frame * 0.6f);
+    for (float x : {8.0f, 120.0f}) {
+        for (float y : {8.0f, 120.0f}) face.disc(x, y, 3, {0.25f, 0.25f, 0.27f});
+    }
+    // Shadow lines where the frame meets the planks.
+    face.rect(16, 16, 112, 18, frame * 0.5f, 0.7f);
+    face.rect(16, 110, 112, 112, frame * 0.5f, 0.7f);
+    m.texture = m.addTexture(face);
+    m.box({-1.6f, -2.0f, -1.6f}, {1.6f, 1.2f, 1.6f}, WHOLE, 2);
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fixed metal box: dark riveted plates and heavy corner guards; lit and solid, unlike the
+// shiny movable box.
+Mesh fixedMetalBox(Typeface&) {
+    Mesh m;
+    Picture plate = steelPlate(128, 128, {0.36f, 0.38f, 0.42f}, 6, 111);
+    plate.line(22, 22, 106, 106, 6, {0.28f, 0.3f, 0.33f});
+    plate.line(22, 106, 106, 22, 6, {0.28f, 0.3f, 0.33f});
+    m.texture = m.addTexture(plate);
+    m.box({-1.7f, -2.0f, -1.7f}, {1.7f, 1.2f, 1.7f}, WHOLE, 2);
+    m.texture = m.addTexture(brushedMetal(32, 32, {0.25f, 0.26f, 0.28f}, 0.3f, 112));
+    for (float x : {-1.0f, 1.0f}) {
+        for (float z : {-1.0f, 1.0f}) {
+            m.box({x * 1.86f - (x > 0 ? 0.36f : 0), -2.0f, z * 1.86f - (z > 0 ? 0.36f : 0)},
+                  {x * 1.86f + (x < 0 ? 0.36f : 0), 1.3f, z * 1.86f + (z < 0 ? 0.36f : 0)}, WHOLE);
+        }
+    }
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The uncle's emblem: a glowing medallion with the mad inventor's goggled face, lying in the
+// ground plane and facing up (+y), its top toward -z. Drawn additively: black adds nothing.
+Mesh emblem(Typeface& font) {
+    Mesh m;
+    Picture p(128, 128);
+    const Colour gold{1.0f, 0.75f, 0.2f}, green{0.3f, 1.0f, 0.4f};
+    p.disc(64, 64, 62, gold * 0.35f);
+    p.disc(64, 64, 62, gold, 1.0f, 5);
+    p.disc(64, 64, 54, gold * 0.7f, 1.0f, 2);
+    // Wild hair.
+    for (int i = 0; i < 9; ++i) {
+        const float a = PI * (0.15f + 0.7f * static_cast<float>(i) / 8);
+        p.line(64 + 22 * std::cos(a), 72 + 16 * std::sin(a), 64 + 44 * std::cos(a),
+               72 + 36 * std::sin(a), 5, {0.9f, 0.9f, 0.95f});
+    }
+    p.disc(64, 62, 28, Colour{0.95f, 0.7f, 0.5f} * 0.8f);  // face
+    for (float x : {51.0f, 77.0f}) {                       // goggles
+        p.disc(x, 68, 11, {0.3f, 0.3f, 0.32f});
+        p.disc(x, 68, 8, green);
+        p.disc(x - 3, 71, 2.5f, {1, 1, 1});
+    }
+    p.line(40, 68, 88, 68, 2, {0.3f, 0.3f, 0.32f}, 0.6f);
+    // Moustache and a grin.
+    p.line(50, 50, 64, 54, 5, {0.9f, 0.9f, 0.95f});
+    p.line(78, 50, 64, 54, 5, {0.9f, 0.9f, 0.95f});
+    p.line(56, 43, 72, 43, 3, {0.4f, 0.1f, 0.1f});
+    font.drawCentred(p, "UF", 64, 12, 14, gold);
+    m.texture = m.addTexture(p);
+    const float r = 0.6f;
+    std::vector<Vec3> corners;
+    std::vector<Vec2> uv;
+    for (int i = 0; i < 32; ++i) {
+        const float a = 2 * PI * static_cast<float>(i) / 32;
+        corners.push_back({r * std::cos(a), 0, -r * std::sin(a)});
+        uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    m.polygon(corners, uv, {0, 1, 0});
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main menu carousel: an octagonal drum whose four wide faces carry the entries. Entry k faces
+// the viewer when the drum is turned by 90 k + 90 degrees about y: PLAY on -x, QUIT on -z,
+// HELP on +x, CREDITS on +z.
+Mesh menuCarousel(Typeface& font) {
+    Mesh m;
+    const char* const labels[4] = {"PLAY", "QUIT", "HELP", "CREDITS"};
+    Picture atlas(512, 512);
+    for (int k = 0; k < 4; ++k) {
+        const float y0 = static_cast<float>(k) * 128;
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 512; ++x) {
+                const float fy = static_cast<float>(y) / 128;
+                atlas.at(x, static_cast<int>(y0) + y) =
+                    mix(Colour{0.05f, 0.1f, 0.3f}, Colour{0.15f, 0.25f, 0.55f}, fy) *
+                    (0.9f + 0.2f * noise(static_cast<float>(x) / 20, fy * 3, 121 + k));
+            }
+        }
+        atlas.rect(0, y0, 512, y0 + 8, {0.8f, 0.8f, 0.85f});
+        atlas.rect(0, y0 + 120, 512, y0 + 128, {0.8f, 0.8f, 0.85f});
+        atlas.rect(0, y0 + 8, 512, y0 + 10, {0.05f, 0.05f, 0.1f});
+        // The face is 4.4 x 1.6 units over 512 x 128 texels: letters are drawn 1.45 times wider
+        // so that they come out in proportion.
+        font.drawCentred(atlas, labels[k], 259, y0 + 33, 72, {0, 0, 0.05f}, 104, 0.7f);
+        font.drawCentred(atlas, labels[k], 256, y0 + 36, 72, {1.0f, 0.95f, 0.7f}, 104);
+    }
+    const int labelTex = m.addTexture(atlas);
+    const int rim = m.addTexture(steelPlate(64, 64, {0.6f, 0.62f, 0.68f}, 0, 122));
+    const float half = 2.2f, out = 3.0f, h = 0.8f;
+    const Vec3 up{0, h, 0};
+    const Vec3 normals[4] = {{-1, 0, 0}, {0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 n = normals[k];
+        const Vec3 right = cross({0, 1, 0}, n);
+        m.texture = labelTex;
+        const float t0 = static_cast<float>(k) * 0.25f;
+        m.panel(n * out, right * half, up, {0, t0, 1, t0 + 0.25f}, 4, 2);
+        // The narrow chamfer between this face and the next one round.
+        const Vec3 a = n * out + right * half;
+        const Vec3 next = right * out + n * half;
+        const Vec3 mid = (a + next) * 0.5f;
+        m.texture = rim;
+        m.panel(mid, (next - a) * 0.5f, up, WHOLE);
+    }
+    // The octagon's corners in order round the drum.
+    std::vector<Vec3> top, bottom;
+    std::vector<Vec2> uv;
+    for (int i = 0; i < 8; ++i) {
+        const float a = PI / 2 * fl(i / 2) + (i % 2 == 0 ? -1.0f : 1.0f) * std::atan2(half, out);
+        const float r = std::hypot(half, out);
+        const Vec3 p{r * std::cos(a), 0, -r * std::sin(a)};
+        top.push_back(p + up);
+        bottom.push_back(p - up);
+        uv.push_back({0.5f + p.x / 6, 0.5f - p.z / 6});
+    }
+    m.texture = rim;
+    m.polygon(top, uv, {0, 1, 0});
+    m.polygon(bottom, uv, {0, -1, 0});
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu halo: a large disc of faint rings and rays far behind the carousel, facing up (+y); the
+// menu stands it up facing the viewer and adds it onto the backdrop at half strength.
+Mesh menuHalo(Typeface&) {
+    Mesh m;
+    Picture p(256, 256);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const float dx = (static_cast<float>(x) - 127.5f) / 128,
+                        dy = (static_cast<float>(y) - 127.5f) / 128;
+            const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+            const float rays = std::pow(0.5f + 0.5f * std::cos(a * 12), 6.0f);
+            const float rings = std::pow(0.5f + 0.5f * std::cos(r * 40), 8.0f);
+            const float fade = 1.0f - smoothstep(0.55f, 1.0f, r);
+            const float core = std::exp(-r * r * 12);
+            const Colour c = Colour{0.35f, 0.05f, 0.12f} * (rays * 0.8f * (1 - r)) +
+                             Colour{0.1f, 0.12f, 0.3f} * rings + Colour{0.5f, 0.15f, 0.2f} * core;
+            p.at(x, y) = c * fade;
+        }
+    }
+    m.texture = m.addTexture(p);
+    const float r = 2.6f;
+    std::vector<Vec3> corners;
+    std::vector<Vec2> uv;
+    for (int i = 0; i < 48; ++i) {
+        const float a = 2 * PI * static_cast<float>(i) / 48;
+        corners.push_back({r * std::cos(a), 0, -r * std::sin(a)});
+        uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    m.polygon(corners, uv, {0, 1, 0});
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu title: a flat plate with the game's name, facing up (+y) with its top toward -z; the
+// menu flattens it into the screen plane near the top of the view.
+Mesh menuTitle(Typeface& font) {
+    Mesh m;
+    Picture p(512, 128);
+    const char* const title = "GLIMMERHAUS";
+    int size = 72;
+    while (size > 20 && font.measure(title, size) > 460) --size;
+    // A soft glow under the letters: drawn spread a little, faint, then the letters on top.
+    for (int dx = -3; dx <= 3; dx += 3) {
+        for (int dy = -3; dy <= 3; dy += 3) {
+            font.drawCentred(p, title, 256.0f + fl(dx), 40.0f + fl(dy), size, {0.9f, 0.2f, 0.05f},
+                             0, 0.25f);
+        }
+    }
+    font.drawCentred(p, title, 256, 40, size, {1.0f, 0.85f, 0.4f});
+    p.rect(40, 22, 472, 25, {0.9f, 0.3f, 0.1f}, 0.8f);
+    m.texture = m.addTexture(p);
+    m.panel({0, 0, 0}, {2.6f, 0, 0}, {0, 0, -0.65f}, WHOLE);
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Metal ball: a chrome sphere of radius 2 about the square's centre (so it rolls on the floor),
+// drawn unlit and added onto the picture: the reflection of a bright sky and a dark ground is
+// painted in, with two seams that show it roll.
+Mesh metalBall(Typeface&) {
+    Mesh m;
+    Picture p(128, 128);
+    for (int y = 0; y < 128; ++y) {
+        const float t = static_cast<float>(y) / 127;
+        Colour c =
+            t < 0.5f ? mix(Colour{0.1f, 0.1f, 0.12f}, Colour{0.5f, 0.5f, 0.55f}, t * 2)
+                     : mix(Colour{0.95f, 0.97f, 1.0f}, Colour{0.55f, 0.65f, 0.85f}, (t - 0.5f) * 2);
+        for (int x = 0; x < 128; ++x) {
+            const float seam = std::fmin(std::fabs(static_cast<float>(x) - 32),
+                                         std::fabs(static_cast<float>(x) - 96));
+            const float k = 0.6f + 0.4f * smoothstep(0.5f, 2.5f, seam);
+            p.at(x, y) =
+                c * (0.7f * k) * (0.95f + 0.1f * noise(static_cast<float>(x) / 8, t * 4, 161));
+        }
+    }
+    m.texture = m.addTexture(p);
+    m.ellipsoid({0, 0, 0}, {2, 2, 2}, 18, 10, WHOLE);
+    return m;
+}
+
+}  // namespace
+
+const std::vector<ModelRecipe>& modelRecipes() {
+    static const std::vector<ModelRecipe> recipes = {
+        {"model01.3DOBJ", "laser turret", turret, true},
+        {"model02.3DOBJ", "movable metal box", metalBox, true},
+        {"model03.3DOBJ", "bulldozer", bulldozer, true},
+        {"model04.3DOBJ", "explosion", explosion, true},
+        {"model05.3DOBJ", "balloon", balloon, true},
+        {"model06.3DOBJ", "brick wall", brickWall, true},
+        {"model07.3DOBJ", "floor", floorTile, false},
+        {"model08.3DOBJ", "powder keg", powderKeg, true},
+        {"model09.3DOBJ", "crumbling wall", crumblingWall, true},
+        {"model10.3DOBJ", "wooden crate", woodenCrate, true},
+        {"model11.3DOBJ", "fixed metal box", fixedMetalBox, true},
+        {"model12.3DOBJ", "emblem", emblem, false},
+        {"model13.3DOBJ", "menu carousel", menuCarousel, false},
+        {"model14.3DOBJ", "menu halo", menuHalo, false},
+        {"model15.3DOBJ", "menu title", menuTitle, false},
+        {"model16.3DOBJ", "metal ball", metalBall, true},
+    };
+    return recipes;
+}
+
+}  // namespace art

@@ -1,0 +1,67 @@
+#include "tools/art/pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace art {
+
+const char fontSheetGlyphs[65] =
+    " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^&*()[]{}<>/\\?-=+'\",.:";
+
+Picture makeFontSheet(Typeface& font) {
+    // Big, slightly wide capitals: every glyph advances a full cell, so the letters have to fill
+    // it to read as words rather than spaced-out capitals.
+    constexpr int cell = 32, height = 34, baseline = 4;
+    Picture sheet(256, 256);
+    for (int g = 1; g < 64; ++g) {
+        const char c = fontSheetGlyphs[g];
+        const int cellX = (g % 8) * cell;
+        const int cellY = 256 - (g / 8 + 1) * cell;  // bottom of the cell, y up
+        // Narrow the glyphs that would not fit across the cell with pixels to spare (linear
+        // filtering must never pick up ink of the neighbouring cell), then move the tall ones
+        // up or down into it; only a glyph taller than the cell is made smaller.
+        int h = height, w = 36;
+        Typeface::Box box = font.glyphBox(c, h, w);
+        while (w > 12 && box.right - box.left > cell - 4) box = font.glyphBox(c, h, --w);
+        while (h > 12 && box.top - box.bottom > cell - 3) box = font.glyphBox(c, --h, w);
+        const int lift = std::clamp(baseline, 1 - box.bottom, cell - 2 - box.top);
+        const float x = static_cast<float>(cellX) + cell / 2.0f -
+                        static_cast<float>(box.left + box.right) / 2.0f;
+        font.draw(sheet, std::string(1, c), x, static_cast<float>(cellY + lift), h, {1, 1, 1}, w);
+    }
+    return sheet;
+}
+
+Picture makeBackdrop() {
+    constexpr int size = 512;
+    Picture p(size, size);
+    const Colour deep{0.015f, 0.02f, 0.06f}, violet{0.09f, 0.04f, 0.16f};
+    const Colour teal{0.02f, 0.12f, 0.14f}, ember{0.16f, 0.05f, 0.05f};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+            Colour c = mix(deep, violet, smoothstep(0.0f, 1.0f, v * 0.8f + u * 0.2f));
+            // Slow clouds of two colours drifting through the dark.
+            const float cloud = fractal(u * 4.0f, v * 4.0f, 5, 7);
+            const float wisp = fractal(u * 6.0f + 3.1f, v * 3.0f, 5, 19);
+            c = c + teal * smoothstep(0.45f, 0.8f, cloud) * 0.9f;
+            c = c + ember * smoothstep(0.5f, 0.85f, wisp) * 0.6f;
+            // A faint board of squares, brighter toward the middle.
+            const float gx = std::fabs(std::fmod(u * 16.0f, 1.0f) - 0.5f);
+            const float gy = std::fabs(std::fmod(v * 16.0f, 1.0f) - 0.5f);
+            const float grid = smoothstep(0.47f, 0.5f, std::max(gx, gy));
+            const float centre = 1.0f - smoothstep(0.1f, 0.75f, std::hypot(u - 0.5f, v - 0.5f));
+            c = c + Colour{0.05f, 0.09f, 0.13f} * (grid * (0.35f + 0.65f * centre));
+            p.at(x, y) = c;
+        }
+    }
+    // Scattered specks of light.
+    for (int i = 0; i < 140; ++i) {
+        const float x = hash(i, 1, 3) * size, y = hash(i, 2, 3) * size;
+        const float k = hash(i, 3, 3);
+        p.disc(x, y, 0.6f + 1.1f * k * k, {0.55f, 0.6f, 0.75f}, 0.25f + 0.45f * k);
+    }
+    return p;
+}
+
+}  // namespace art
