@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "render/text.h"
 #include "shell/game_window.h"
 #include "sound/sound_bank.h"
 #include "world/sound_port.h"
@@ -53,7 +54,7 @@ const char* startSounds() {
 }
 
 void shutDown() {
-    // The font's lists join here (while the context is still current) once the renderer is in.
+    killFont();  // while the rendering context is still current
     closeGameWindow();
     soundBank.releaseSounds();
 }
