@@ -18,7 +18,7 @@ struct Image {
     std::vector<uint8_t> pixels;
 };
 
-// Nothing when the file cannot be read or converted, or claims more than 16384 pixels a side.
+// Nothing when the file cannot be read or converted, or claims more than 8192 pixels a side.
 std::optional<Image> loadBmp(const char* path);
 // The same for a BMP file already in memory.
 std::optional<Image> decodeBmp(const void* data, size_t size);

@@ -82,11 +82,11 @@ bool choosePixelFormat(int colourBits, int depthBits);  // double-buffered RGBA
 bool setPixelFormat();
 bool createContext();
 bool makeCurrent();
-bool releaseCurrent();         // no context current
+bool releaseCurrent();  // no context current
 bool deleteContext();
 bool releaseDeviceContext();
 bool destroyWindow();
-void showWindow();             // show, bring to the front, take the keyboard focus
+void showWindow();  // show, bring to the front, take the keyboard focus
 void swapBuffers();
 
 // The message queue: one message per call, in arrival order, without waiting.

@@ -39,7 +39,14 @@ if [ "$fuzz_seconds" -gt 0 ] && command -v clang++ >/dev/null; then
     binary="$(find build-fuzz -type f -name "$fuzzer" -perm -u+x | head -n1)"
     corpus="$(mktemp -d)"
     echo "Fuzzing $fuzzer for ${fuzz_seconds}s"
-    "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -n 4
+    log="$corpus/fuzz.log"
+    if ! "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=1 -artifact_prefix="$corpus/" \
+      "$corpus" >"$log" 2>&1; then
+      cat "$log"
+      echo "$fuzzer found a failing input; it is kept in $corpus"
+      exit 1
+    fi
+    tail -n 4 "$log"
     rm -rf "$corpus"
   done
 fi

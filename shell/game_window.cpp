@@ -22,7 +22,8 @@ void showError(const char* text, platform::Icon icon = platform::Icon::Exclamati
 }
 
 void showShutdownError(const char* text) {
-    platform::messageBox("SHUTDOWN ERROR", text, platform::Icon::Information, platform::Buttons::Ok);
+    platform::messageBox("SHUTDOWN ERROR", text, platform::Icon::Information,
+                         platform::Buttons::Ok);
 }
 
 // Undo what was built, then tell the player: a full-screen mode is already restored when the
@@ -42,10 +43,11 @@ int openGameWindow(const char* title, int width, int height, int bits, uint8_t f
         return 0;
     }
     if (fullscreen && !platform::changeDisplayMode(width, height, bits)) {
-        platform::Answer answer = platform::messageBox(
-            "Quorr GL",
-            "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?",
-            platform::Icon::Exclamation, platform::Buttons::YesNo);
+        platform::Answer answer =
+            platform::messageBox("Quorr GL",
+                                 "The Requested Fullscreen Mode Is Not Supported By\nYour Video "
+                                 "Card. Use Windowed Mode Instead?",
+                                 platform::Icon::Exclamation, platform::Buttons::YesNo);
         if (answer != platform::Answer::Yes) {
             showError("Program Will Now Close.", platform::Icon::Stop);
             return 0;
@@ -54,11 +56,13 @@ int openGameWindow(const char* title, int width, int height, int bits, uint8_t f
     }
     if (fullscreen) platform::showCursor(false);
 
-    if (!platform::createWindow(title, width, height, fullscreen != 0)) return failWith("Window Creation Error.");
+    if (!platform::createWindow(title, width, height, fullscreen != 0))
+        return failWith("Window Creation Error.");
     haveWindow = true;
     if (!platform::getDeviceContext()) return failWith("Can't Create A GL Device Context.");
     haveDeviceContext = true;
-    if (!platform::choosePixelFormat(bits, 16)) return failWith("Can't Find A Suitable PixelFormat.");
+    if (!platform::choosePixelFormat(bits, 16))
+        return failWith("Can't Find A Suitable PixelFormat.");
     if (!platform::setPixelFormat()) return failWith("Can't Set The PixelFormat.");
     if (!platform::createContext()) return failWith("Can't Create A GL Rendering Context.");
     haveContext = true;
@@ -104,5 +108,6 @@ void resizeViewport(int width, int height) {
 }
 
 void applyPerspective() {
-    gluPerspective(60.0, static_cast<double>(viewWidth) / static_cast<double>(viewHeight), 1.0, 5000.0);
+    gluPerspective(60.0, static_cast<double>(viewWidth) / static_cast<double>(viewHeight), 1.0,
+                   5000.0);
 }

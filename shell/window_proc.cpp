@@ -15,8 +15,12 @@ void resetWindowState() {
 
 namespace {
 
-uint32_t lowWord(uint32_t v) { return v & 0xFFFFu; }
-uint32_t highWord(uint32_t v) { return (v >> 16) & 0xFFFFu; }
+uint32_t lowWord(uint32_t v) {
+    return v & 0xFFFFu;
+}
+uint32_t highWord(uint32_t v) {
+    return (v >> 16) & 0xFFFFu;
+}
 
 // Dragging with a modifier held turns and zooms the in-game camera by 0.2 per pixel. A stored
 // position of 0 on an axis means no drag on that axis (the first move after start turns nothing).
@@ -58,7 +62,8 @@ int32_t windowProc(const platform::Message& m) {
             if (m.wParam < 256) keyState.keys[m.wParam] = m.message == MSG_KEYDOWN ? 1 : 0;
             return 0;
         case MSG_SIZE:
-            resizeViewport(static_cast<int>(lowWord(m.lParam)), static_cast<int>(highWord(m.lParam)));
+            resizeViewport(static_cast<int>(lowWord(m.lParam)),
+                           static_cast<int>(highWord(m.lParam)));
             return 0;
         case MSG_MOUSEMOVE:
             dragCamera(static_cast<int>(lowWord(m.lParam)), static_cast<int>(highWord(m.lParam)));

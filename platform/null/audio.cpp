@@ -2,6 +2,7 @@
 // runs drive the mixer themselves. Conversion covers files already at the mixing rate (8- or
 // 16-bit, mono or stereo), which is exact without a resampler; other rates need the SDL back end.
 #include "platform/audio.h"
+
 #include "platform/null/null_platform.h"
 
 namespace platform {

@@ -4,7 +4,11 @@
 
 namespace platform {
 
-std::optional<Image> loadBmp(const char*) { return std::nullopt; }
-std::optional<Image> decodeBmp(const void*, size_t) { return std::nullopt; }
+std::optional<Image> loadBmp(const char*) {
+    return std::nullopt;
+}
+std::optional<Image> decodeBmp(const void*, size_t) {
+    return std::nullopt;
+}
 
 }  // namespace platform

@@ -4,14 +4,14 @@
 
 #include <unistd.h>
 
-#include "platform/message_line.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <set>
+
+#include "platform/message_line.h"
 
 namespace platform {
 namespace {
@@ -48,17 +48,39 @@ bool step(const char* name) {
 
 namespace null {
 
-void reset() { st() = NullState{}; }
-void failStep(const std::string& name) { st().failing.insert(name); }
-bool failing(const std::string& name) { return st().failing.count(name) != 0; }
-void answerQuestions(Answer answer) { st().answer = answer; }
-void scriptMessage(const Message& message, uint32_t turn) { st().script.push_back({message, turn}); }
-void setTurnLimit(uint32_t turns) { st().turnLimit = turns; }
-uint32_t peekCount() { return st().peeks; }
-void setTick(uint32_t ms) { st().tick = ms; }
-void advanceTick(uint32_t ms) { st().tick += ms; }
-const std::vector<std::string>& calls() { return st().calls; }
-const std::vector<ShownBox>& boxes() { return st().boxes; }
+void reset() {
+    st() = NullState{};
+}
+void failStep(const std::string& name) {
+    st().failing.insert(name);
+}
+bool failing(const std::string& name) {
+    return st().failing.count(name) != 0;
+}
+void answerQuestions(Answer answer) {
+    st().answer = answer;
+}
+void scriptMessage(const Message& message, uint32_t turn) {
+    st().script.push_back({message, turn});
+}
+void setTurnLimit(uint32_t turns) {
+    st().turnLimit = turns;
+}
+uint32_t peekCount() {
+    return st().peeks;
+}
+void setTick(uint32_t ms) {
+    st().tick = ms;
+}
+void advanceTick(uint32_t ms) {
+    st().tick += ms;
+}
+const std::vector<std::string>& calls() {
+    return st().calls;
+}
+const std::vector<ShownBox>& boxes() {
+    return st().boxes;
+}
 int callCount(const std::string& name) {
     return static_cast<int>(std::count(st().calls.begin(), st().calls.end(), name));
 }
@@ -73,25 +95,55 @@ Answer messageBox(const char* title, const char* text, Icon icon, Buttons button
     return buttons == Buttons::YesNo ? st().answer : Answer::Ok;
 }
 
-bool registerWindowClass() { return step("registerWindowClass"); }
-bool changeDisplayMode(int, int, int) { return step("changeDisplayMode"); }
-void restoreDisplayMode() { st().calls.emplace_back("restoreDisplayMode"); }
-void showCursor(bool visible) { st().calls.emplace_back(visible ? "showCursor(1)" : "showCursor(0)"); }
+bool registerWindowClass() {
+    return step("registerWindowClass");
+}
+bool changeDisplayMode(int, int, int) {
+    return step("changeDisplayMode");
+}
+void restoreDisplayMode() {
+    st().calls.emplace_back("restoreDisplayMode");
+}
+void showCursor(bool visible) {
+    st().calls.emplace_back(visible ? "showCursor(1)" : "showCursor(0)");
+}
 bool createWindow(const char*, int, int, bool fullscreen) {
     st().calls.emplace_back(fullscreen ? "fullscreenWindow" : "framedWindow");
     return step("createWindow");
 }
-bool getDeviceContext() { return step("getDeviceContext"); }
-bool choosePixelFormat(int, int) { return step("choosePixelFormat"); }
-bool setPixelFormat() { return step("setPixelFormat"); }
-bool createContext() { return step("createContext"); }
-bool makeCurrent() { return step("makeCurrent"); }
-bool releaseCurrent() { return step("releaseCurrent"); }
-bool deleteContext() { return step("deleteContext"); }
-bool releaseDeviceContext() { return step("releaseDeviceContext"); }
-bool destroyWindow() { return step("destroyWindow"); }
-void showWindow() { st().calls.emplace_back("showWindow"); }
-void swapBuffers() { st().calls.emplace_back("swapBuffers"); }
+bool getDeviceContext() {
+    return step("getDeviceContext");
+}
+bool choosePixelFormat(int, int) {
+    return step("choosePixelFormat");
+}
+bool setPixelFormat() {
+    return step("setPixelFormat");
+}
+bool createContext() {
+    return step("createContext");
+}
+bool makeCurrent() {
+    return step("makeCurrent");
+}
+bool releaseCurrent() {
+    return step("releaseCurrent");
+}
+bool deleteContext() {
+    return step("deleteContext");
+}
+bool releaseDeviceContext() {
+    return step("releaseDeviceContext");
+}
+bool destroyWindow() {
+    return step("destroyWindow");
+}
+void showWindow() {
+    st().calls.emplace_back("showWindow");
+}
+void swapBuffers() {
+    st().calls.emplace_back("swapBuffers");
+}
 
 bool peekMessage(Message& out) {
     NullState& s = st();
@@ -120,10 +172,16 @@ void postQuit(int exitCode) {
     st().posted.push_back(Message{MSG_QUIT, static_cast<uint32_t>(exitCode), 0});
 }
 
-int32_t defaultWindowProc(const Message&) { return 0; }
+int32_t defaultWindowProc(const Message&) {
+    return 0;
+}
 
-uint32_t tickCount() { return st().clock ? st().clock() : st().tick; }
-void setClockSource(ClockSource source) { st().clock = source; }
+uint32_t tickCount() {
+    return st().clock ? st().clock() : st().tick;
+}
+void setClockSource(ClockSource source) {
+    st().clock = source;
+}
 
 std::string programFolder() {
     char path[4096];
@@ -134,6 +192,8 @@ std::string programFolder() {
     return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
 }
 
-bool enterProgramFolder() { return chdir(programFolder().c_str()) == 0; }
+bool enterProgramFolder() {
+    return chdir(programFolder().c_str()) == 0;
+}
 
 }  // namespace platform

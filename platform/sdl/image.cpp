@@ -12,7 +12,7 @@ namespace {
 // SDL allocates the picture its header claims before it finds out that the file is too short
 // for it, so a 70-byte file can ask for gigabytes. The two size fields are looked at first and a
 // picture larger than this on a side is refused; SDL reads everything else.
-constexpr int64_t SIDE_LIMIT = 16384;
+constexpr int64_t SIDE_LIMIT = 8192;
 
 bool claimsSaneSize(const uint8_t* header, size_t size) {
     if (size < 26 || header[0] != 'B' || header[1] != 'M') return true;  // SDL rejects these
@@ -22,9 +22,14 @@ bool claimsSaneSize(const uint8_t* header, size_t size) {
                                     static_cast<uint32_t>(header[at + 2]) << 16 |
                                     static_cast<uint32_t>(header[at + 3]) << 24);
     };
+    auto read16 = [&](size_t at) {
+        return static_cast<uint16_t>(header[at] | header[at + 1] << 8);
+    };
     const int32_t infoSize = read32(14);
-    if (infoSize == 12) return true;  // the old header's sizes are 16 bits: never too large
-    const int64_t width = read32(18), height = read32(22);
+    // The old 12-byte header has unsigned 16-bit sizes, which can still claim 65535 a side.
+    const bool oldHeader = infoSize == 12;
+    const int64_t width = oldHeader ? read16(18) : read32(18);
+    const int64_t height = oldHeader ? read16(20) : read32(22);
     return width <= SIDE_LIMIT && width >= -SIDE_LIMIT && height <= SIDE_LIMIT &&
            height >= -SIDE_LIMIT;
 }

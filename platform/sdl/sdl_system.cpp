@@ -42,7 +42,8 @@ Answer messageBox(const char* title, const char* text, Icon icon, Buttons button
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
     };
     const SDL_MessageBoxButtonData ok[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1,
+         "OK"},
     };
     SDL_MessageBoxData box{};
     box.flags = boxFlags(icon);
@@ -61,9 +62,13 @@ Answer messageBox(const char* title, const char* text, Icon icon, Buttons button
     return pressed == 1 ? Answer::Yes : Answer::No;
 }
 
-uint32_t tickCount() { return clockSource ? clockSource() : static_cast<uint32_t>(SDL_GetTicks()); }
+uint32_t tickCount() {
+    return clockSource ? clockSource() : static_cast<uint32_t>(SDL_GetTicks());
+}
 
-void setClockSource(ClockSource source) { clockSource = source; }
+void setClockSource(ClockSource source) {
+    clockSource = source;
+}
 
 std::string programFolder() {
     char* base = SDL_GetBasePath();
@@ -74,6 +79,8 @@ std::string programFolder() {
     return folder;
 }
 
-bool enterProgramFolder() { return chdir(programFolder().c_str()) == 0; }
+bool enterProgramFolder() {
+    return chdir(programFolder().c_str()) == 0;
+}
 
 }  // namespace platform

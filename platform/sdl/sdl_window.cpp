@@ -68,7 +68,8 @@ void translateKey(const SDL_KeyboardEvent& e) {
     bool down = e.type == SDL_KEYDOWN;
     // ALT combinations and F10 are system keys, and so is ALT itself.
     bool system = (e.keysym.mod & KMOD_ALT) != 0 || vk == VK_F10 || vk == VK_MENU;
-    uint32_t message = system ? (down ? MSG_SYSKEYDOWN : MSG_SYSKEYUP) : (down ? MSG_KEYDOWN : MSG_KEYUP);
+    uint32_t message =
+        system ? (down ? MSG_SYSKEYDOWN : MSG_SYSKEYUP) : (down ? MSG_KEYDOWN : MSG_KEYUP);
     push(message, vk, 0);
 }
 
@@ -126,7 +127,9 @@ void restoreDisplayMode() {
     state.modeAccepted = false;
 }
 
-void showCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void showCursor(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 bool createWindow(const char* title, int width, int height, bool fullscreen) {
     // The pixel format is fixed for the game: double-buffered RGBA with a 16-bit depth buffer, on
@@ -156,11 +159,14 @@ bool getDeviceContext() {
 
 bool choosePixelFormat(int colourBits, int depthBits) {
     // Only the game's own format is offered: 32-bit colour (or less) and a 16-bit depth buffer.
-    state.pixelFormatChosen = state.deviceContext && colourBits > 0 && colourBits <= 32 && depthBits == 16;
+    state.pixelFormatChosen =
+        state.deviceContext && colourBits > 0 && colourBits <= 32 && depthBits == 16;
     return state.pixelFormatChosen;
 }
 
-bool setPixelFormat() { return state.pixelFormatChosen; }
+bool setPixelFormat() {
+    return state.pixelFormatChosen;
+}
 
 bool createContext() {
     if (!state.window) return false;
@@ -175,7 +181,9 @@ bool makeCurrent() {
     return true;
 }
 
-bool releaseCurrent() { return SDL_GL_MakeCurrent(state.window, nullptr) == 0; }
+bool releaseCurrent() {
+    return SDL_GL_MakeCurrent(state.window, nullptr) == 0;
+}
 
 bool deleteContext() {
     if (!state.context) return false;
@@ -219,8 +227,12 @@ bool peekMessage(Message& out) {
     return true;
 }
 
-void postQuit(int exitCode) { push(MSG_QUIT, static_cast<uint32_t>(exitCode), 0); }
+void postQuit(int exitCode) {
+    push(MSG_QUIT, static_cast<uint32_t>(exitCode), 0);
+}
 
-int32_t defaultWindowProc(const Message&) { return 0; }
+int32_t defaultWindowProc(const Message&) {
+    return 0;
+}
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,10 +175,21 @@ TEST(BmpLoader, UnreadableInputGivesNothing) {
         const void* data;
         size_t size;
     };
+    // Tiny files whose headers claim enormous pictures: refused before SDL allocates for them.
+    const uint8_t oldHeaderHuge[] = {'B',  'M',  0x2b, 0xb5, 0x0b, 0x0a, 0xff, 0x0a, 0xff,
+                                     0xa3, 0xff, 0,    0,    0,    0x0c, 0,    0,    0,
+                                     0xff, 0x7f, 0xff, 0xff, 0x01, 0,    0x18, 0};
+    std::vector<uint8_t> wide(70, 0);
+    const uint8_t wideHeader[] = {'B',  'M', 70,   0,    0,    0, 0, 0, 0,    0,
+                                  54,   0,   0,    0,    40,   0, 0, 0, 0xa0, 0x86,
+                                  0x01, 0,   0xa0, 0x86, 0x01, 0, 1, 0, 24,   0};
+    std::copy(std::begin(wideHeader), std::end(wideHeader), wide.begin());
     const Case cases[] = {
         {"text", notBmp.data(), notBmp.size()},
         {"a header and nothing else", truncated.data(), truncated.size()},
         {"empty", notBmp.data(), 0},
+        {"old header claiming 32767 x 65535", oldHeaderHuge, sizeof oldHeaderHuge},
+        {"header claiming 100000 x 100000", wide.data(), wide.size()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

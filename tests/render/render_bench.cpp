@@ -79,25 +79,7 @@ void longBeam(BeamPath& path, LevelGrid& grid) {
 
 void drawPlayFrame(LevelGrid& grid, BeamPath& path) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Backdrop.
-    glMatrixMode(GL_PROJECTION);
-    loadOverlayProjection();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0, 0, -100);
-    glBindTexture(GL_TEXTURE_2D, backgroundTexture);
-    glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glTexCoord2f(0, 0);
-    glVertex3f(0, 0, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(640, 0, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(640, 480, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(0, 480, 0);
-    glEnd();
+    drawBackdrop();
     // Camera on the projection, resting on the middle of the board.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -1,8 +1,9 @@
+#include "shell/frame_loop.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "shell/frame_loop.h"
 #include "shell_fixture.h"
 
 using namespace platform;
@@ -10,7 +11,7 @@ using namespace platform;
 namespace {
 
 class FrameLoopTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         null::setTurnLimit(1000);  // a loop that never ends fails with exit code 99
@@ -60,7 +61,9 @@ TEST_F(FrameLoopTest, QuitRequestEndsAfterTheFrameWithoutShowingIt) {
     EXPECT_EQ(null::callCount("swapBuffers"), 0);
     // Shut-down releases the window in order after the loop.
     const std::vector<std::string>& calls = null::calls();
-    auto at = [&](const char* name) { return std::find(calls.begin(), calls.end(), name) - calls.begin(); };
+    auto at = [&](const char* name) {
+        return std::find(calls.begin(), calls.end(), name) - calls.begin();
+    };
     EXPECT_LT(at("restoreDisplayMode"), at("releaseCurrent"));
     EXPECT_LT(at("deleteContext"), at("destroyWindow"));
     EXPECT_EQ(null::callCount("destroyWindow"), 1);

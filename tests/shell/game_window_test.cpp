@@ -21,7 +21,7 @@ Calls callsFrom(const std::string& step) {
 }
 
 class GameWindowTest : public ShellTest {
-protected:
+  protected:
     void TearDown() override { closeGameWindow(); }
 };
 
@@ -31,20 +31,27 @@ struct FailCase {
     Calls undone;  // what closeGameWindow releases before the message appears
 };
 
-const Calls fullRelease = {"releaseCurrent", "deleteContext", "releaseDeviceContext", "destroyWindow"};
+const Calls fullRelease = {"releaseCurrent", "deleteContext", "releaseDeviceContext",
+                           "destroyWindow"};
 
 const FailCase failCases[] = {
     {"createWindow", "Window Creation Error.", {"restoreDisplayMode", "showCursor(1)"}},
-    {"getDeviceContext", "Can't Create A GL Device Context.", {"restoreDisplayMode", "showCursor(1)", "destroyWindow"}},
-    {"choosePixelFormat", "Can't Find A Suitable PixelFormat.",
+    {"getDeviceContext",
+     "Can't Create A GL Device Context.",
+     {"restoreDisplayMode", "showCursor(1)", "destroyWindow"}},
+    {"choosePixelFormat",
+     "Can't Find A Suitable PixelFormat.",
      {"restoreDisplayMode", "showCursor(1)", "releaseDeviceContext", "destroyWindow"}},
-    {"setPixelFormat", "Can't Set The PixelFormat.",
+    {"setPixelFormat",
+     "Can't Set The PixelFormat.",
      {"restoreDisplayMode", "showCursor(1)", "releaseDeviceContext", "destroyWindow"}},
-    {"createContext", "Can't Create A GL Rendering Context.",
+    {"createContext",
+     "Can't Create A GL Rendering Context.",
      {"restoreDisplayMode", "showCursor(1)", "releaseDeviceContext", "destroyWindow"}},
-    {"makeCurrent", "Can't Activate The GL Rendering Context.",
-     {"restoreDisplayMode", "showCursor(1)", "releaseCurrent", "deleteContext", "releaseDeviceContext",
-      "destroyWindow"}},
+    {"makeCurrent",
+     "Can't Activate The GL Rendering Context.",
+     {"restoreDisplayMode", "showCursor(1)", "releaseCurrent", "deleteContext",
+      "releaseDeviceContext", "destroyWindow"}},
 };
 
 TEST_F(GameWindowTest, EachFailingStepUndoesWhatWasBuiltThenTellsThePlayer) {
@@ -77,7 +84,8 @@ TEST_F(GameWindowTest, RefusedModeAskedAndAnsweredYesRunsInAFramedWindow) {
     ASSERT_EQ(null::boxes().size(), 1u);
     EXPECT_EQ(null::boxes()[0].title, "Quorr GL");
     EXPECT_EQ(null::boxes()[0].text,
-              "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?");
+              "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed "
+              "Mode Instead?");
     EXPECT_EQ(null::boxes()[0].icon, Icon::Exclamation);
     EXPECT_EQ(null::boxes()[0].buttons, Buttons::YesNo);
     EXPECT_EQ(fullscreen, 0);
@@ -127,9 +135,9 @@ TEST_F(GameWindowTest, SoundsStartAfterTheSceneWithTheMusicLooping) {
 TEST_F(GameWindowTest, NoSoundDeviceClosesTheWindowThenSaysSo) {
     null::failStep("openAudioDevice");
     EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 0);
-    EXPECT_EQ(callsFrom("showWindow"), (Calls{"restoreDisplayMode", "showCursor(1)", "releaseCurrent",
-                                              "deleteContext", "releaseDeviceContext", "destroyWindow",
-                                              "messageBox"}));
+    EXPECT_EQ(callsFrom("showWindow"),
+              (Calls{"restoreDisplayMode", "showCursor(1)", "releaseCurrent", "deleteContext",
+                     "releaseDeviceContext", "destroyWindow", "messageBox"}));
     ASSERT_EQ(null::boxes().size(), 1u);
     EXPECT_EQ(null::boxes()[0].text, "Dsound Initialization Failed.");
 }
@@ -138,7 +146,7 @@ TEST_F(GameWindowTest, NoSoundDeviceClosesTheWindowThenSaysSo) {
 TEST_F(GameWindowTest, AMissingSoundFileEndsStartUpAfterTheScene) {
     std::string home = std::filesystem::current_path().string();
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                    ("glimmerhaus-missing-sound-" + std::to_string(getpid()));
+                                   ("glimmerhaus-missing-sound-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "data");
     for (const char* file : soundFiles)
@@ -159,7 +167,8 @@ TEST_F(GameWindowTest, AMissingSoundFileEndsStartUpAfterTheScene) {
 
 TEST_F(GameWindowTest, ShutdownFailuresAreReportedAndTheRestStillReleased) {
     ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 0), 1);
-    for (const char* step : {"releaseCurrent", "deleteContext", "releaseDeviceContext", "destroyWindow"})
+    for (const char* step :
+         {"releaseCurrent", "deleteContext", "releaseDeviceContext", "destroyWindow"})
         null::failStep(step);
     closeGameWindow();
     const char* texts[] = {"Release Of DC And RC Failed.", "Release Rendering Context Failed.",

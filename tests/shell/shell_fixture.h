@@ -12,7 +12,7 @@
 #include "world/game_state.h"
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::null::reset();
         resetWindowState();
@@ -28,4 +28,6 @@ inline platform::Message msg(uint32_t message, uint32_t wParam = 0, uint32_t lPa
     return platform::Message{message, wParam, lParam};
 }
 
-inline uint32_t words(uint32_t low, uint32_t high) { return (low & 0xFFFF) | (high << 16); }
+inline uint32_t words(uint32_t low, uint32_t high) {
+    return (low & 0xFFFF) | (high << 16);
+}

@@ -2,8 +2,8 @@
 // closes it the way a window manager would, and expects a clean exit.
 #include <gtest/gtest.h>
 // Xlib after gtest: its None and Bool macros clash with gtest's names.
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -77,9 +77,10 @@ bool ownedBy(Display* d, Window w, pid_t pid) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     Atom wmPid = XInternAtom(d, "_NET_WM_PID", False);
-    bool same = XGetWindowProperty(d, w, wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                                   &data) == Success &&
-                data && count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+    bool same = XGetWindowProperty(d, w, wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                                   &after, &data) == Success &&
+                data && count == 1 &&
+                static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
     if (data) XFree(data);
     return same;
 }
@@ -145,7 +146,7 @@ std::string drain(Launched& game) {
 }
 
 class SmokeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         display = XOpenDisplay(nullptr);
         if (!display) GTEST_SKIP() << "no X display (the test script runs these under Xvfb)";
@@ -171,9 +172,10 @@ TEST_F(SmokeTest, RefusedModeFallsBackToA640x480WindowAndClosesCleanly) {
     requestClose(display, w);
     EXPECT_EQ(waitForExit(game), 0);
     std::string err = drain(game);
-    EXPECT_NE(err.find("Quorr GL: The Requested Fullscreen Mode Is Not Supported By Your Video Card. "
-                       "Use Windowed Mode Instead?"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("Quorr GL: The Requested Fullscreen Mode Is Not Supported By Your Video Card. "
+                 "Use Windowed Mode Instead?"),
+        std::string::npos)
         << err;
 }
 
@@ -195,7 +197,7 @@ TEST_F(SmokeTest, WindowShowsClearedFrames) {
 
 // A private X server whose only mode is the game's own 640 x 480, so full screen is granted.
 class FullScreenSmokeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -203,8 +205,8 @@ protected:
         if (server == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

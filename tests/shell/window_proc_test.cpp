@@ -20,21 +20,39 @@ struct DragCase {
 const Message shiftDown = msg(MSG_KEYDOWN, VK_SHIFT);
 const Message controlDown = msg(MSG_KEYDOWN, VK_CONTROL);
 const Message backslashDown = msg(MSG_KEYDOWN, VK_OEM_5);
-Message move(uint32_t x, uint32_t y) { return msg(MSG_MOUSEMOVE, 0, words(x, y)); }
+Message move(uint32_t x, uint32_t y) {
+    return msg(MSG_MOUSEMOVE, 0, words(x, y));
+}
 
 const DragCase dragCases[] = {
     {"first move with shift turns nothing", {shiftDown, move(100, 100)}, {60, 0, 0, -35, 100, 100}},
-    {"shift, dragged 10 up: pitch +2", {move(100, 100), shiftDown, move(100, 90)}, {62, 0, 0, -35, 100, 90}},
-    {"shift, dragged 10 right: yaw -2", {move(100, 100), shiftDown, move(110, 100)}, {60, -2, 0, -35, 110, 100}},
-    {"backslash, 50 down: zoom -10", {move(100, 100), backslashDown, move(100, 150)}, {60, 0, 0, -45, 100, 150}},
-    {"control turns roll only", {move(100, 100), controlDown, move(90, 80)}, {60, 0, 2, -35, 90, 80}},
-    {"shift and control together", {move(100, 100), shiftDown, controlDown, move(90, 110)}, {58, 2, 2, -35, 90, 110}},
-    {"from column 0 no yaw, pitch still", {move(0, 100), shiftDown, move(10, 90)}, {62, 0, 0, -35, 10, 90}},
-    {"from row 0 no pitch, yaw still", {move(100, 0), shiftDown, move(90, 10)}, {60, 2, 0, -35, 90, 10}},
+    {"shift, dragged 10 up: pitch +2",
+     {move(100, 100), shiftDown, move(100, 90)},
+     {62, 0, 0, -35, 100, 90}},
+    {"shift, dragged 10 right: yaw -2",
+     {move(100, 100), shiftDown, move(110, 100)},
+     {60, -2, 0, -35, 110, 100}},
+    {"backslash, 50 down: zoom -10",
+     {move(100, 100), backslashDown, move(100, 150)},
+     {60, 0, 0, -45, 100, 150}},
+    {"control turns roll only",
+     {move(100, 100), controlDown, move(90, 80)},
+     {60, 0, 2, -35, 90, 80}},
+    {"shift and control together",
+     {move(100, 100), shiftDown, controlDown, move(90, 110)},
+     {58, 2, 2, -35, 90, 110}},
+    {"from column 0 no yaw, pitch still",
+     {move(0, 100), shiftDown, move(10, 90)},
+     {62, 0, 0, -35, 10, 90}},
+    {"from row 0 no pitch, yaw still",
+     {move(100, 0), shiftDown, move(90, 10)},
+     {60, 2, 0, -35, 90, 10}},
     {"no modifier: only the position", {move(100, 100), move(50, 40)}, {60, 0, 0, -35, 50, 40}},
-    {"released shift stops the drag", {move(100, 100), shiftDown, msg(MSG_KEYUP, VK_SHIFT), move(100, 50)},
+    {"released shift stops the drag",
+     {move(100, 100), shiftDown, msg(MSG_KEYUP, VK_SHIFT), move(100, 50)},
      {60, 0, 0, -35, 100, 50}},
-    {"position read as unsigned 16 bit", {move(100, 100), shiftDown, msg(MSG_MOUSEMOVE, 0, 0xFFFFFFFFu)},
+    {"position read as unsigned 16 bit",
+     {move(100, 100), shiftDown, msg(MSG_MOUSEMOVE, 0, 0xFFFFFFFFu)},
      {60 + 0.2f * (100 - 65535), 0.2f * (100 - 65535), 0, -35, 65535, 65535}},
 };
 
