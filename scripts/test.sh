@@ -39,7 +39,7 @@ if [ "$fuzz_seconds" -gt 0 ] && command -v clang++ >/dev/null; then
     binary="$(find build-fuzz -type f -name "$fuzzer" -perm -u+x | head -n1)"
     corpus="$(mktemp -d)"
     echo "Fuzzing $fuzzer for ${fuzz_seconds}s"
-    log="$corpus/fuzz.log"
+    log="$(mktemp)"
     if ! "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=1 -artifact_prefix="$corpus/" \
       "$corpus" >"$log" 2>&1; then
       cat "$log"
@@ -47,6 +47,6 @@ if [ "$fuzz_seconds" -gt 0 ] && command -v clang++ >/dev/null; then
       exit 1
     fi
     tail -n 4 "$log"
-    rm -rf "$corpus"
+    rm -rf "$corpus" "$log"
   done
 fi

@@ -15,19 +15,21 @@ namespace {
 constexpr int64_t SIDE_LIMIT = 8192;
 
 bool claimsSaneSize(const uint8_t* header, size_t size) {
-    if (size < 26 || header[0] != 'B' || header[1] != 'M') return true;  // SDL rejects these
+    if (size < 2 || header[0] != 'B' || header[1] != 'M') return true;  // SDL rejects these
     auto read32 = [&](size_t at) {
         return static_cast<int32_t>(static_cast<uint32_t>(header[at]) |
                                     static_cast<uint32_t>(header[at + 1]) << 8 |
                                     static_cast<uint32_t>(header[at + 2]) << 16 |
                                     static_cast<uint32_t>(header[at + 3]) << 24);
     };
-    auto read16 = [&](size_t at) {
-        return static_cast<uint16_t>(header[at] | header[at + 1] << 8);
-    };
+    auto read16 = [&](size_t at) { return static_cast<uint16_t>(header[at] | header[at + 1] << 8); };
+    // A file too short to hold its own size fields is refused here: SDL would read the missing
+    // bytes as whatever its buffer held and allocate for that.
+    if (size < 18) return false;
     const int32_t infoSize = read32(14);
     // The old 12-byte header has unsigned 16-bit sizes, which can still claim 65535 a side.
     const bool oldHeader = infoSize == 12;
+    if (size < (oldHeader ? 22u : 26u)) return false;
     const int64_t width = oldHeader ? read16(18) : read32(18);
     const int64_t height = oldHeader ? read16(20) : read32(22);
     return width <= SIDE_LIMIT && width >= -SIDE_LIMIT && height <= SIDE_LIMIT &&

@@ -190,6 +190,8 @@ TEST(BmpLoader, UnreadableInputGivesNothing) {
         {"empty", notBmp.data(), 0},
         {"old header claiming 32767 x 65535", oldHeaderHuge, sizeof oldHeaderHuge},
         {"header claiming 100000 x 100000", wide.data(), wide.size()},
+        {"old header cut inside its sizes", oldHeaderHuge, 21},
+        {"new header cut inside its sizes", wide.data(), 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
