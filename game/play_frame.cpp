@@ -68,8 +68,8 @@ int bulldozerHeatPercent() {
     const float heat =
         100.0f - static_cast<float>(b->endurance) / static_cast<float>(b->enduranceMax) * 100.0f;
     if (std::isnan(heat)) return 0;
-    constexpr float top = 2147483520.0f;  // the largest float below 2^31
-    if (heat >= top) return std::numeric_limits<int>::max();
+    // 2^31: no float lies between the largest int-sized float (2^31 - 128) and it.
+    if (heat >= 2147483648.0f) return std::numeric_limits<int>::max();
     if (heat <= -2147483648.0f) return std::numeric_limits<int>::min();
     return static_cast<int>(heat);
 }

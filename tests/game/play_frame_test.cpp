@@ -171,10 +171,15 @@ TEST_F(PlayFrameTest, HeatLineFollowsTheBulldozersEndurance) {
         int percent;
     };
     const Case cases[] = {
-        {150, 200, true, 25},        {-13, 100, true, 113},
-        {100, 100, true, 0},         {7, 0, true, 0},
-        {50, 100, false, 0},         {INT_MIN, 1, true, INT_MAX},
-        {INT_MAX, 1, true, INT_MIN}, {29, 100, true, 71},
+        {150, 200, true, 25},
+        {-13, 100, true, 113},
+        {100, 100, true, 0},
+        {7, 0, true, 0},
+        {50, 100, false, 0},
+        {INT_MIN, 1, true, INT_MAX},
+        {INT_MAX, 1, true, INT_MIN},
+        {29, 100, true, 71},
+        {-21474834, 1, true, 2147483520},  // the largest float below 2^31 is still an int
     };
     for (const Case& c : cases) {
         resetGameLogic();
