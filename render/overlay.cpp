@@ -8,25 +8,7 @@
 #include "render/text.h"
 #include "world/game_state.h"
 
-namespace {
-
-void pushOverlay() {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    loadOverlayProjection();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-}
-
-void popOverlay() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void drawBackdrop() {
     glMatrixMode(GL_PROJECTION);

@@ -116,6 +116,22 @@ void loadOverlayProjection() {
     glOrtho(0, 640, 0, 480, -100, 100);
 }
 
+void pushOverlay() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    loadOverlayProjection();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void popOverlay() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
 void drawText(int32_t x, int32_t y, const char* text, float scale) {
     GLbyte glyphs[TEXT_LIMIT];
     GLsizei count = 0;
@@ -128,21 +144,13 @@ void drawText(int32_t x, int32_t y, const char* text, float scale) {
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    loadOverlayProjection();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushOverlay();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glTranslated(x, y, 0);
     glListBase(fontBase);
     if (scale != 1.0f) glScalef(scale, scale, scale);
     glCallLists(count, GL_BYTE, glyphs);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popOverlay();
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);

@@ -32,3 +32,7 @@ void drawText(int32_t x, int32_t y, const char* text, float scale);
 
 // The overlay projection: left 0, right 640, bottom 0, top 480, near -100, far 100.
 void loadOverlayProjection();
+// Saves both matrices and puts the overlay projection and an identity model-view in place;
+// popOverlay brings back what was there. Text and panels draw between the two.
+void pushOverlay();
+void popOverlay();

@@ -145,6 +145,16 @@ void drawWorld(const LevelGrid& grid) {
     glPopMatrix();
 }
 
+void drawFloor() {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    glTranslatef(-2.0f, -2.0f, -2.0f);
+    glScalef(20.0f, 1.0f, 20.0f);
+    modelSlots[MODEL_FLOOR].drawModel();
+    glPopMatrix();
+}
+
 void drawBeam(const BeamPath& path) {
     if (path.firstNode == nullptr) return;
     glPushMatrix();

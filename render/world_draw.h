@@ -21,6 +21,10 @@ void drawWorld(const LevelGrid& grid);
 // the frame's work before this call.
 void drawBeam(const BeamPath& path);
 
+// The floor under the board: texture 0, white, the floor model lowered by 2 and stretched 20
+// times across x and z so that its tile repeats once per square.
+void drawFloor();
+
 // What the drawing works out per square, for its callers and tests.
 struct Tint {
     float r, g, b;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "render/model.h"
+#include "render/render_state.h"
 #include "render/text.h"
 
 struct GlWindow {
@@ -42,27 +43,11 @@ struct GlWindow {
 
     // The state the game's start-up sets.
     static void fixedState() {
-        glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-        glEnable(GL_CULL_FACE);
-        glShadeModel(GL_SMOOTH);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_COLOR_MATERIAL);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1.0f};
-        const GLfloat diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
-        const GLfloat position[] = {0.0f, 20.0f, 0.0f, 1.0f};
-        glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
-        glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
-        glLightfv(GL_LIGHT1, GL_POSITION, position);
-        glEnable(GL_LIGHT1);
-        glEnable(GL_TEXTURE_2D);
+        applyFixedRenderState();
     }
 
     // The game's pictures, font and models, read from the build folder's data/.

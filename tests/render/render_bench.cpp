@@ -89,13 +89,7 @@ void drawPlayFrame(LevelGrid& grid, BeamPath& path) {
     glRotatef(60, 1, 0, 0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glColor4f(1, 1, 1, 1);
-    glPushMatrix();
-    glTranslatef(-2, -2, -2);
-    glScalef(20, 1, 20);
-    modelSlots[MODEL_FLOOR].drawModel();
-    glPopMatrix();
+    drawFloor();
     drawWorld(grid);
     drawBeam(path);
     glColor4f(0, 1, 0, 1);

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "render/model.h"
 #include "render/overlay.h"
+#include "render/render_state.h"
 #include "render/text.h"
 #include "render/world_draw.h"
 #include "world/world.h"
@@ -64,25 +65,6 @@ struct Canvas {
     }
 };
 
-// The game's fixed rendering state, as start-up sets it.
-void fixedState() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-    glEnable(GL_CULL_FACE);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
-    const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1.0f};
-    const GLfloat diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
-    glEnable(GL_LIGHT1);
-    glEnable(GL_TEXTURE_2D);
-}
-
 void placeLight(float x, float y, float z) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -130,12 +112,7 @@ void drawModelTile(const Tile& tile) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     if (board || tile.slot == MODEL_FLOOR) {
-        glColor4f(1, 1, 1, 1);
-        glPushMatrix();
-        glTranslatef(-2, -2, -2);
-        glScalef(20, 1, 20);
-        modelSlots[MODEL_FLOOR].drawModel();
-        glPopMatrix();
+        drawFloor();
         if (tile.slot == MODEL_FLOOR) return;
     }
     glColor4f(tile.r, tile.g, tile.b, tile.look == Look::Shiny ? 0.8f : 1.0f);
@@ -201,13 +178,7 @@ void playCamera(int x, int y, float pitch, float zoom) {
     glRotatef(pitch, 1, 0, 0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glColor4f(1, 1, 1, 1);
-    glPushMatrix();
-    glTranslatef(-2, -2, -2);
-    glScalef(20, 1, 20);
-    modelSlots[MODEL_FLOOR].drawModel();
-    glPopMatrix();
+    drawFloor();
 }
 
 void clearScreen() {
@@ -398,7 +369,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::showWindow();
-    fixedState();
+    applyFixedRenderState();
     if (loadTextures() != 1) {
         std::fprintf(stderr, "cannot load data/font.bmp and data/background.bmp\n");
         return 1;
