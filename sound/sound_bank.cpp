@@ -89,7 +89,9 @@ int SoundBank::keepLooping(int id) {
     const int status = soundStatus(id);
     if (status < 0) return 0;
     if (status & MIX_STATUS_LOOPING) return 1;
-    return playSound(id, 1);
+    // The slot's own buffer takes the loop, even while it plays once: asked for every frame,
+    // the request must not start an overlapping copy each time.
+    return mixer.play(sounds[id], true) ? 1 : 0;
 }
 
 int SoundBank::stopSound(int id) {

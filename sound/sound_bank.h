@@ -12,7 +12,6 @@
 #include "sound/mixer.h"
 #include "world/sound_ids.h"  // SoundId and SOUND_COUNT, shared with the game rules
 
-
 constexpr int DUPLICATE_POOL_SIZE = 25;
 
 // The files the bank loads, indexed by SoundId, as the game opens them from its folder.
@@ -48,7 +47,8 @@ struct SoundBank {
     // Starts an overlapping copy of the slot, once, on the lowest free pool entry after
     // reclaiming the finished ones. 0 when all 25 still play.
     int playDuplicate(int id);
-    // For loops requested every frame: starts the slot looping unless it already loops.
+    // For loops requested every frame: starts the slot looping unless it already loops. A slot
+    // playing once goes on from where it is, now looping, with no copy from the pool.
     int keepLooping(int id);
     // Stops the slot's own buffer and rewinds it; its duplicates play to their end.
     int stopSound(int id);
