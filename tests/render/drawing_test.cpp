@@ -241,6 +241,12 @@ TEST_F(Drawing, PanelHalvesTheBrightnessUnderIt) {
     expectNear(pixel(400, 420), {204, 153, 102}, 1, "under the empty panel");
     expectNear(pixel(299, 105), {103, 78, 52}, 2, "last pixel inside");
     expectNear(pixel(300, 105), {204, 153, 102}, 1, "first pixel past the right edge");
+    // 200 wide but only 50 high: rows 100 to 149.
+    expectNear(pixel(150, 100), {103, 78, 52}, 2, "lowest row inside");
+    expectNear(pixel(150, 99), {204, 153, 102}, 1, "first row below the bottom edge");
+    expectNear(pixel(150, 149), {103, 78, 52}, 2, "highest row inside");
+    expectNear(pixel(150, 150), {204, 153, 102}, 1, "first row above the top edge");
+    expectNear(pixel(150, 260), {204, 153, 102}, 1, "as far above as the panel is wide");
 
     expectSceneState();
     GLfloat colour[4];
