@@ -19,6 +19,9 @@ for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$displayfile")"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export LIBGL_ALWAYS_SOFTWARE=1
+# Everything the tests need is installed above: a test that finds a tool or the display missing
+# fails here instead of skipping.
+export GLIMMER_REQUIRE_TOOLS=1
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 

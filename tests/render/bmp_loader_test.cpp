@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "tests/tool_check.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ class BmpLoaderTest : public ::testing::Test {
   protected:
     fs::path dir = fs::temp_directory_path() / ("glimmer_bmp_" + std::to_string(getpid()));
     void SetUp() override {
-        if (std::string(GLIMMER_CONVERT).empty()) GTEST_SKIP() << "ImageMagick convert missing";
+        if (std::string(GLIMMER_CONVERT).empty())
+            GLIMMER_SKIP_WITHOUT("ImageMagick convert missing");
         fs::create_directories(dir);
         std::ofstream ppm(dir / "source.ppm");
         ppm << "P3\n" << W << ' ' << H << "\n255\n";

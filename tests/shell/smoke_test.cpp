@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/tool_check.h"
+
 namespace {
 
 // A started game; whatever path the test leaves by, a game still running is killed and reaped.
@@ -149,7 +151,7 @@ class SmokeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         display = XOpenDisplay(nullptr);
-        if (!display) GTEST_SKIP() << "no X display (the test script runs these under Xvfb)";
+        if (!display) GLIMMER_SKIP_WITHOUT("no X display (the test command runs these under Xvfb)");
         XSetErrorHandler(countXError);
     }
     void TearDown() override {
@@ -211,7 +213,7 @@ class FullScreenSmokeTest : public ::testing::Test {
         }
         close(fds[1]);
         std::string number = drainLine(fds[0]);
-        if (number.empty()) GTEST_SKIP() << "Xvfb could not be started";
+        if (number.empty()) GLIMMER_SKIP_WITHOUT("Xvfb could not be started");
         std::string name = ":" + number;
         display = XOpenDisplay(name.c_str());
         ASSERT_NE(display, nullptr);
