@@ -164,6 +164,14 @@ TEST_F(Bank, ACopyOnMixerBufferZeroIsKeptReclaimedAndReleasedLikeAnyOther) {
     EXPECT_EQ(bank.duplicates[0], 0);
     EXPECT_EQ(mix(1)[0], 200);
 
+    // Loaded anew, the slot takes its copy on buffer 0 down with its old samples.
+    loadConstant(SND_EXP, 7, 50);
+    EXPECT_EQ(poolInUse(), 0);
+    EXPECT_EQ(mix(1)[0], 0);
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);
+    EXPECT_EQ(mix(1)[0], 14);
+
     bank.releaseSounds();
     for (int buffer = 0; buffer < Mixer::CAPACITY; ++buffer) {
         EXPECT_EQ(bank.mixer.status(buffer), -1) << "buffer " << buffer;
