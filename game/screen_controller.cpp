@@ -23,10 +23,10 @@ struct ArrowKey {
     uint8_t code;
     int dx, dy;
 };
-constexpr ArrowKey ARROWS[4] = {{platform::VK_UP, 0, -1},
-                                {platform::VK_DOWN, 0, +1},
-                                {platform::VK_LEFT, -1, 0},
-                                {platform::VK_RIGHT, +1, 0}};
+constexpr ArrowKey ARROWS[4] = {{platform::KEY_UP, 0, -1},
+                                {platform::KEY_DOWN, 0, +1},
+                                {platform::KEY_LEFT, -1, 0},
+                                {platform::KEY_RIGHT, +1, 0}};
 
 void livePlayKeys() {
     bool anyArrow = false;
@@ -41,7 +41,7 @@ void livePlayKeys() {
     if (!anyArrow && b != nullptr && b->slideX == 0.0f && b->slideY == 0.0f) {
         sfx::stopSound(SND_MACHINE);
     }
-    if (keyState.held(platform::VK_ESCAPE)) {
+    if (keyState.held(platform::KEY_ESCAPE)) {
         gameState.screen = SCREEN_MENU;
         sfx::stopSound(SND_ALARM);
         sfx::stopSound(SND_MACHINE);
@@ -58,13 +58,13 @@ void turnMenu(int direction) {
 
 void menuKeys() {
     // A turn is accepted only while the carousel is at rest, so LEFT blocks RIGHT in its frame.
-    if (keyState.held(platform::VK_LEFT) && gameState.menuAngle == gameState.menuAngleTarget) {
+    if (keyState.held(platform::KEY_LEFT) && gameState.menuAngle == gameState.menuAngleTarget) {
         turnMenu(-1);
     }
-    if (keyState.held(platform::VK_RIGHT) && gameState.menuAngle == gameState.menuAngleTarget) {
+    if (keyState.held(platform::KEY_RIGHT) && gameState.menuAngle == gameState.menuAngleTarget) {
         turnMenu(+1);
     }
-    if (!keyState.pressed(platform::VK_RETURN)) return;
+    if (!keyState.pressed(platform::KEY_RETURN)) return;
     sfx::playSound(SND_PUNCH, 0);
     switch (gameState.menuItem) {
         case MENU_PLAY:
@@ -88,7 +88,7 @@ void menuKeys() {
 
 // SPACE while the dialog or a banner shows on the in-game screen.
 void continueKey() {
-    if (!keyState.pressed(platform::VK_SPACE)) return;
+    if (!keyState.pressed(platform::KEY_SPACE)) return;
     if (gameState.briefing != 0) {
         gameState.briefing = 0;
         return;
@@ -108,11 +108,11 @@ void continueKey() {
 }
 
 void helpPageKeys() {
-    if (keyState.pressed(platform::VK_LEFT) && gameState.screen > SCREEN_HELP_STORY) {
+    if (keyState.pressed(platform::KEY_LEFT) && gameState.screen > SCREEN_HELP_STORY) {
         gameState.screen -= 1;
         sfx::playSound(SND_FLIP, 0);
     }
-    if (keyState.pressed(platform::VK_RIGHT) && gameState.screen < SCREEN_HELP_KEYS) {
+    if (keyState.pressed(platform::KEY_RIGHT) && gameState.screen < SCREEN_HELP_KEYS) {
         gameState.screen += 1;
         sfx::playSound(SND_FLIP, 0);
     }
@@ -169,14 +169,14 @@ void runScreenController() {
     }
 
     // Self-destruct, on any screen: the simulation lights the fuse once play runs.
-    if (keyState.pressed(platform::VK_DELETE)) {
+    if (keyState.pressed(platform::KEY_DELETE)) {
         if (Cell* b = dozerState.cell()) b->endurance = SELF_DESTRUCT_ENDURANCE;
     }
-    if (keyState.held(platform::VK_HOME)) cameraZoom += 1.0f;
-    if (keyState.held(platform::VK_END)) cameraZoom -= 1.0f;
+    if (keyState.held(platform::KEY_HOME)) cameraZoom += 1.0f;
+    if (keyState.held(platform::KEY_END)) cameraZoom -= 1.0f;
 
     const bool pageScreen = gameState.screen == SCREEN_CREDITS || isHelpPage(gameState.screen);
-    if (pageScreen && keyState.held(platform::VK_ESCAPE)) gameState.screen = SCREEN_MENU;
+    if (pageScreen && keyState.held(platform::KEY_ESCAPE)) gameState.screen = SCREEN_MENU;
     if (isHelpPage(gameState.screen)) helpPageKeys();
 
     for (int code = 0; code < 256; ++code) {

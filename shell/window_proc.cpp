@@ -27,14 +27,14 @@ uint32_t highWord(uint32_t v) {
 void dragCamera(int x, int y) {
     float dx = static_cast<float>(mouseX - x);
     float dy = static_cast<float>(mouseY - y);
-    if (keyState.keys[platform::VK_SHIFT]) {
+    if (keyState.keys[platform::KEY_SHIFT]) {
         if (mouseX != 0) cameraYaw += 0.2f * dx;
         if (mouseY != 0) cameraPitch += 0.2f * dy;
     }
-    if (keyState.keys[platform::VK_CONTROL]) {
+    if (keyState.keys[platform::KEY_CONTROL]) {
         if (mouseX != 0) cameraRoll += 0.2f * dx;
     }
-    if (keyState.keys[platform::VK_OEM_5]) {
+    if (keyState.keys[platform::KEY_OEM_5]) {
         if (mouseY != 0) cameraZoom += 0.2f * dy;
     }
     mouseX = x;

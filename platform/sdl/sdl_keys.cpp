@@ -50,9 +50,9 @@ const ScanCode positionKeys[] = {
 uint8_t virtualKeyFor(SDL_Keycode sym, SDL_Scancode scancode) {
     if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<uint8_t>('A' + (sym - SDLK_a));
     if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<uint8_t>('0' + (sym - SDLK_0));
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<uint8_t>(VK_F1 + (sym - SDLK_F1));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<uint8_t>(KEY_F1 + (sym - SDLK_F1));
     if (sym >= SDLK_F13 && sym <= SDLK_F24)
-        return static_cast<uint8_t>(VK_F1 + 12 + (sym - SDLK_F13));
+        return static_cast<uint8_t>(KEY_F1 + 12 + (sym - SDLK_F13));
     for (const KeyCode& k : namedKeys)
         if (k.sym == sym) return k.vk;
     for (const ScanCode& k : positionKeys)

@@ -67,7 +67,7 @@ void translateKey(const SDL_KeyboardEvent& e) {
     if (vk == 0) return;
     bool down = e.type == SDL_KEYDOWN;
     // ALT combinations and F10 are system keys, and so is ALT itself.
-    bool system = (e.keysym.mod & KMOD_ALT) != 0 || vk == VK_F10 || vk == VK_MENU;
+    bool system = (e.keysym.mod & KMOD_ALT) != 0 || vk == KEY_F10 || vk == KEY_MENU;
     uint32_t message =
         system ? (down ? MSG_SYSKEYDOWN : MSG_SYSKEYUP) : (down ? MSG_KEYDOWN : MSG_KEYUP);
     push(message, vk, 0);

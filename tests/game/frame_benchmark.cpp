@@ -116,7 +116,7 @@ void typicalBoard() {
                     .beamRule = BEAM_STOP};
     beamPath.startBeam();
     dozerState.findBulldozer();
-    keyState.keys[platform::VK_RIGHT] = 1;
+    keyState.keys[platform::KEY_RIGHT] = 1;
 }
 
 void runFrames(benchmark::State& state) {

@@ -24,9 +24,9 @@ void passTime(uint32_t ms) {
     clockMs += ms;
 }
 
-constexpr uint8_t KEYS[8] = {platform::VK_UP,     platform::VK_DOWN,  platform::VK_LEFT,
-                             platform::VK_RIGHT,  platform::VK_SPACE, platform::VK_ESCAPE,
-                             platform::VK_DELETE, platform::VK_RETURN};
+constexpr uint8_t KEYS[8] = {platform::KEY_UP,     platform::KEY_DOWN,  platform::KEY_LEFT,
+                             platform::KEY_RIGHT,  platform::KEY_SPACE, platform::KEY_ESCAPE,
+                             platform::KEY_DELETE, platform::KEY_RETURN};
 constexpr size_t MAX_FRAMES = 2000;
 
 void enterScratchFolder() {

@@ -157,9 +157,9 @@ TEST_F(PlayFrameTest, TheLaserSoundsWhenThePathChangesButNotOnTheFirstTrace) {
     };
     frame(3);
     EXPECT_EQ(laserCount(), 0);
-    hold(VK_LEFT);
+    hold(KEY_LEFT);
     frame();
-    release(VK_LEFT);
+    release(KEY_LEFT);
     frame(20);
     EXPECT_EQ(at(7, 7).cellType, CELL_METAL_BOX);
     EXPECT_EQ(laserCount(), 1);  // once, in the frame the beam first meets the box

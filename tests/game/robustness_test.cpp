@@ -135,10 +135,10 @@ struct LevelMaker {
     }
 };
 
-constexpr uint8_t KEYS[] = {platform::VK_UP,     platform::VK_DOWN,   platform::VK_LEFT,
-                            platform::VK_RIGHT,  platform::VK_SPACE,  platform::VK_ESCAPE,
-                            platform::VK_DELETE, platform::VK_RETURN, platform::VK_HOME,
-                            platform::VK_END};
+constexpr uint8_t KEYS[] = {platform::KEY_UP,     platform::KEY_DOWN,   platform::KEY_LEFT,
+                            platform::KEY_RIGHT,  platform::KEY_SPACE,  platform::KEY_ESCAPE,
+                            platform::KEY_DELETE, platform::KEY_RETURN, platform::KEY_HOME,
+                            platform::KEY_END};
 
 using RobustnessTest = GameTest;
 
@@ -166,7 +166,7 @@ TEST_F(RobustnessTest, RandomLevelsPlayForAThousandFramesWithRandomKeys) {
         for (int f = 0; f < FRAMES; ++f) {
             for (uint8_t key : KEYS) {
                 // ESC and ENTER less often, so play gets time between visits to the menu.
-                const uint32_t odds = (key == platform::VK_ESCAPE) ? 60 : 6;
+                const uint32_t odds = (key == platform::KEY_ESCAPE) ? 60 : 6;
                 if (maker.next() % odds == 0) keyState.keys[key] ^= 1;
             }
             sounds.calls.clear();

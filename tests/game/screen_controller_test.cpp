@@ -32,12 +32,12 @@ TEST_F(ScreenControllerTest, FromStartUpEnterOpensTheDialogAndSpaceStartsPlay) {
     gameState.lives = 5;
     gameState.screen = SCREEN_MENU;
     fakeClock = 4321;
-    tap(VK_RETURN);
+    tap(KEY_RETURN);
     EXPECT_EQ(gameState.screen, SCREEN_PLAY);
     EXPECT_EQ(lastSecondTick, 4321u);
     EXPECT_EQ(sounds.calls.front(), "play 1 0");
     EXPECT_EQ(gameState.briefing, 1);
-    tap(VK_SPACE);
+    tap(KEY_SPACE);
     EXPECT_EQ(gameState.briefing, 0);
     EXPECT_EQ(gameState.levelNumber, 1);
 }
@@ -64,8 +64,8 @@ TEST_F(ScreenControllerTest, MenuEntriesWrapAndTurnOnlyAtRest) {
         gameState.menuItem = c.item;
         gameState.menuAngle = c.angle;
         gameState.menuAngleTarget = c.angle;
-        if (c.left) hold(VK_LEFT);
-        if (c.right) hold(VK_RIGHT);
+        if (c.left) hold(KEY_LEFT);
+        if (c.right) hold(KEY_RIGHT);
         frame();
         EXPECT_EQ(gameState.menuItem, c.itemAfter) << c.item;
         EXPECT_EQ(gameState.menuAngleTarget, c.targetAfter) << c.item;
@@ -76,7 +76,7 @@ TEST_F(ScreenControllerTest, MenuEntriesWrapAndTurnOnlyAtRest) {
 
 TEST_F(ScreenControllerTest, HoldingRightTurnsOneEntryPerEighteenFrames) {
     gameState.screen = SCREEN_MENU;
-    hold(VK_RIGHT);
+    hold(KEY_RIGHT);
     std::vector<int> turnFrames;
     for (int f = 1; f <= 40; ++f) {
         const int32_t before = gameState.menuItem;
@@ -103,7 +103,7 @@ TEST_F(ScreenControllerTest, EnterActsOnTheEntryOncePerPress) {
         gameState.screen = SCREEN_MENU;
         gameState.briefing = 1;
         gameState.menuItem = c.item;
-        hold(VK_RETURN);
+        hold(KEY_RETURN);
         frame(3);
         EXPECT_EQ(gameState.screen, c.screen) << c.item;
         EXPECT_EQ(gameState.quitRequested, c.quit) << c.item;
@@ -139,7 +139,7 @@ TEST_F(ScreenControllerTest, SpaceClosesTheDialogOrRestartsAdvancesOrEndsTheGame
         gameState = c.state;
         cameraFollowX = 3.0f;
         cameraFollowY = 4.0f;
-        tap(VK_SPACE);
+        tap(KEY_SPACE);
         EXPECT_EQ(loadedMarker(), c.markerAfter);
         EXPECT_EQ(gameState.levelNumber, c.levelAfter);
         EXPECT_EQ(gameState.lives, c.livesAfter);
@@ -156,7 +156,7 @@ TEST_F(ScreenControllerTest, SpaceDoesNothingInLivePlayNorOnTheOtherScreens) {
         resetGameLogic();
         gameState = GameState{.levelNumber = 3, .lives = 4, .screen = screen};
         gameState.spinAngle = 0.0f;
-        tap(VK_SPACE);
+        tap(KEY_SPACE);
         EXPECT_EQ(gameState.screen, screen);
         EXPECT_EQ(gameState.levelNumber, 3);
         EXPECT_EQ(gameState.briefing, 0);
@@ -189,7 +189,7 @@ TEST_F(ScreenControllerTest, EscapeLeavesPlayCreditsAndHelpButNotTheDialogOrBann
         sounds.calls.clear();
         gameState = c.state;
         gameState.turretGone = 1;  // keep the in-game frame quiet
-        hold(VK_ESCAPE);
+        hold(KEY_ESCAPE);
         frame();
         EXPECT_EQ(gameState.screen, c.screenAfter);
         EXPECT_EQ(sounds.calls, c.sounds);
@@ -206,19 +206,19 @@ TEST_F(ScreenControllerTest, HelpPagesTurnOnPressesWithinTheirRange) {
         int frames;  // the key stays held: one page per press
     };
     const Case cases[] = {
-        {SCREEN_HELP_STORY, VK_LEFT, false, SCREEN_HELP_STORY, 0, 3},
-        {SCREEN_HELP_STORY, VK_RIGHT, false, SCREEN_HELP_OBJECTS, 1, 3},
-        {SCREEN_HELP_MORE_OBJECTS, VK_LEFT, false, SCREEN_HELP_OBJECTS, 1, 3},
-        {SCREEN_HELP_KEYS, VK_RIGHT, false, SCREEN_HELP_KEYS, 0, 3},
-        {SCREEN_HELP_OBJECTS, VK_RIGHT, true, SCREEN_MENU, 0, 1},  // ESC wins
-        {SCREEN_CREDITS, VK_RIGHT, false, SCREEN_CREDITS, 0, 3},
+        {SCREEN_HELP_STORY, KEY_LEFT, false, SCREEN_HELP_STORY, 0, 3},
+        {SCREEN_HELP_STORY, KEY_RIGHT, false, SCREEN_HELP_OBJECTS, 1, 3},
+        {SCREEN_HELP_MORE_OBJECTS, KEY_LEFT, false, SCREEN_HELP_OBJECTS, 1, 3},
+        {SCREEN_HELP_KEYS, KEY_RIGHT, false, SCREEN_HELP_KEYS, 0, 3},
+        {SCREEN_HELP_OBJECTS, KEY_RIGHT, true, SCREEN_MENU, 0, 1},  // ESC wins
+        {SCREEN_CREDITS, KEY_RIGHT, false, SCREEN_CREDITS, 0, 3},
     };
     for (const Case& c : cases) {
         resetGameLogic();
         sounds.calls.clear();
         gameState.screen = c.screen;
         hold(c.key);
-        if (c.escape) hold(VK_ESCAPE);
+        if (c.escape) hold(KEY_ESCAPE);
         frame(c.frames);
         EXPECT_EQ(gameState.screen, c.screenAfter) << c.screen << " key " << int(c.key);
         EXPECT_EQ(sounds.calls.size(), c.flips);
@@ -228,31 +228,31 @@ TEST_F(ScreenControllerTest, HelpPagesTurnOnPressesWithinTheirRange) {
 TEST_F(ScreenControllerTest, DeleteSetsTheSelfDestructOncePerPressOnAnyScreen) {
     Cell& b = placeBulldozer(6, 6);
     gameState.screen = SCREEN_MENU;
-    hold(VK_DELETE);
+    hold(KEY_DELETE);
     frame();
     EXPECT_EQ(b.endurance, SELF_DESTRUCT_ENDURANCE);
     b.endurance = 50;
     frame();  // still held: no new press
     EXPECT_EQ(b.endurance, 50);
-    release(VK_DELETE);
+    release(KEY_DELETE);
     frame();
-    tap(VK_DELETE);
+    tap(KEY_DELETE);
     EXPECT_EQ(b.endurance, SELF_DESTRUCT_ENDURANCE);
 
     resetGameLogic();
-    tap(VK_DELETE);  // no bulldozer square: nothing is written anywhere
+    tap(KEY_DELETE);  // no bulldozer square: nothing is written anywhere
     for (const Cell& c : levelGrid.cells) EXPECT_EQ(c.endurance, 0);
 }
 
 TEST_F(ScreenControllerTest, HomeAndEndZoomOnEveryScreenWithoutLimit) {
     gameState.screen = SCREEN_CREDITS;
-    hold(VK_HOME);
+    hold(KEY_HOME);
     frame(35);
     EXPECT_EQ(cameraZoom, 0.0f);
     frame(5);
     EXPECT_EQ(cameraZoom, 5.0f);
-    release(VK_HOME);
-    hold(VK_END);
+    release(KEY_HOME);
+    hold(KEY_END);
     gameState.screen = SCREEN_MENU;
     frame(2);
     EXPECT_EQ(cameraZoom, 3.0f);
@@ -266,10 +266,10 @@ TEST_F(ScreenControllerTest, EachArrowDrivesTheBulldozerItsOwnWay) {
         int columnAfter, rowAfter;
     };
     const Case cases[] = {
-        {VK_UP, "up", 0.0f, -0.4f, 180.0f, 5, 4},
-        {VK_DOWN, "down", 0.0f, 0.4f, 0.0f, 5, 6},
-        {VK_LEFT, "left", -0.4f, 0.0f, 270.0f, 4, 5},
-        {VK_RIGHT, "right", 0.4f, 0.0f, 90.0f, 6, 5},
+        {KEY_UP, "up", 0.0f, -0.4f, 180.0f, 5, 4},
+        {KEY_DOWN, "down", 0.0f, 0.4f, 0.0f, 5, 6},
+        {KEY_LEFT, "left", -0.4f, 0.0f, 270.0f, 4, 5},
+        {KEY_RIGHT, "right", 0.4f, 0.0f, 90.0f, 6, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,11 +292,11 @@ TEST_F(ScreenControllerTest, TheEngineRunsUntilTheBulldozerHasSettled) {
     placeBulldozer(5, 5);
     play();
     gameState.turretGone = 1;
-    hold(VK_RIGHT);
+    hold(KEY_RIGHT);
     frame();
     EXPECT_EQ(sounds.calls.front(), "stop 7");  // the move cuts off a drag sound
     EXPECT_EQ(sounds.calls[1], "keep 2");
-    release(VK_RIGHT);
+    release(KEY_RIGHT);
     int stoppedAt = 0;
     for (int f = 2; f <= 12 && stoppedAt == 0; ++f) {
         sounds.calls.clear();

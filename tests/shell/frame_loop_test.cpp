@@ -28,9 +28,9 @@ class FrameLoopTest : public ShellTest {
 };
 
 TEST_F(FrameLoopTest, WaitingMessagesAreHandledOneATurnBeforeTheNextFrame) {
-    null::scriptMessage(msg(MSG_KEYDOWN, VK_LEFT));
+    null::scriptMessage(msg(MSG_KEYDOWN, KEY_LEFT));
     null::scriptMessage(msg(MSG_MOUSEMOVE, 0, words(5, 5)));
-    null::scriptMessage(msg(MSG_KEYUP, VK_LEFT));
+    null::scriptMessage(msg(MSG_KEYUP, KEY_LEFT));
     null::scriptMessage(msg(MSG_CLOSE), 5);
     EXPECT_EQ(runGame(), 0);
     // Three message turns, frames until turn 5, the close, then the quit message ends the loop.

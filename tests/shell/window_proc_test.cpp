@@ -17,9 +17,9 @@ struct DragCase {
     Expect expect;
 };
 
-const Message shiftDown = msg(MSG_KEYDOWN, VK_SHIFT);
-const Message controlDown = msg(MSG_KEYDOWN, VK_CONTROL);
-const Message backslashDown = msg(MSG_KEYDOWN, VK_OEM_5);
+const Message shiftDown = msg(MSG_KEYDOWN, KEY_SHIFT);
+const Message controlDown = msg(MSG_KEYDOWN, KEY_CONTROL);
+const Message backslashDown = msg(MSG_KEYDOWN, KEY_OEM_5);
 Message move(uint32_t x, uint32_t y) {
     return msg(MSG_MOUSEMOVE, 0, words(x, y));
 }
@@ -49,7 +49,7 @@ const DragCase dragCases[] = {
      {60, 2, 0, -35, 90, 10}},
     {"no modifier: only the position", {move(100, 100), move(50, 40)}, {60, 0, 0, -35, 50, 40}},
     {"released shift stops the drag",
-     {move(100, 100), shiftDown, msg(MSG_KEYUP, VK_SHIFT), move(100, 50)},
+     {move(100, 100), shiftDown, msg(MSG_KEYUP, KEY_SHIFT), move(100, 50)},
      {60, 0, 0, -35, 100, 50}},
     {"position read as unsigned 16 bit",
      {move(100, 100), shiftDown, msg(MSG_MOUSEMOVE, 0, 0xFFFFFFFFu)},
@@ -72,23 +72,23 @@ TEST_F(WindowProcTest, MouseDragTurnsAndZoomsTheCamera) {
 }
 
 TEST_F(WindowProcTest, KeyFlagsFollowDownAndUp) {
-    windowProc(msg(MSG_KEYDOWN, VK_LEFT));
-    windowProc(msg(MSG_KEYDOWN, VK_LEFT));  // auto-repeat leaves the flag at 1
-    EXPECT_EQ(keyState.keys[VK_LEFT], 1);
-    windowProc(msg(MSG_KEYUP, VK_LEFT));
-    EXPECT_EQ(keyState.keys[VK_LEFT], 0);
+    windowProc(msg(MSG_KEYDOWN, KEY_LEFT));
+    windowProc(msg(MSG_KEYDOWN, KEY_LEFT));  // auto-repeat leaves the flag at 1
+    EXPECT_EQ(keyState.keys[KEY_LEFT], 1);
+    windowProc(msg(MSG_KEYUP, KEY_LEFT));
+    EXPECT_EQ(keyState.keys[KEY_LEFT], 0);
     // System keys (ALT held, F10) are not recorded.
     windowProc(msg(MSG_SYSKEYDOWN, 'X'));
-    windowProc(msg(MSG_SYSKEYDOWN, VK_F10));
+    windowProc(msg(MSG_SYSKEYDOWN, KEY_F10));
     EXPECT_EQ(keyState.keys['X'], 0);
-    EXPECT_EQ(keyState.keys[VK_F10], 0);
+    EXPECT_EQ(keyState.keys[KEY_F10], 0);
     // A code beyond the table is dropped rather than written past it or wrapped onto another key.
-    windowProc(msg(MSG_KEYDOWN, 0x100 + VK_LEFT));
-    EXPECT_EQ(keyState.keys[VK_LEFT], 0);
+    windowProc(msg(MSG_KEYDOWN, 0x100 + KEY_LEFT));
+    EXPECT_EQ(keyState.keys[KEY_LEFT], 0);
     // The window procedure never writes the previous-frame copy.
-    windowProc(msg(MSG_KEYDOWN, VK_SPACE));
-    EXPECT_EQ(keyState.prevKeys[VK_SPACE], 0);
-    EXPECT_TRUE(keyState.pressed(VK_SPACE));
+    windowProc(msg(MSG_KEYDOWN, KEY_SPACE));
+    EXPECT_EQ(keyState.prevKeys[KEY_SPACE], 0);
+    EXPECT_TRUE(keyState.pressed(KEY_SPACE));
 }
 
 TEST_F(WindowProcTest, TheLastKeyCodeHasAFlagAndTheFirstBeyondItTouchesNothing) {

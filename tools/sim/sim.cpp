@@ -18,11 +18,11 @@ struct NamedKey {
     uint8_t code;
 };
 constexpr NamedKey KEY_NAMES[] = {
-    {"UP", platform::VK_UP},         {"DOWN", platform::VK_DOWN},
-    {"LEFT", platform::VK_LEFT},     {"RIGHT", platform::VK_RIGHT},
-    {"SPACE", platform::VK_SPACE},   {"ESC", platform::VK_ESCAPE},
-    {"DELETE", platform::VK_DELETE}, {"ENTER", platform::VK_RETURN},
-    {"HOME", platform::VK_HOME},     {"END", platform::VK_END},
+    {"UP", platform::KEY_UP},         {"DOWN", platform::KEY_DOWN},
+    {"LEFT", platform::KEY_LEFT},     {"RIGHT", platform::KEY_RIGHT},
+    {"SPACE", platform::KEY_SPACE},   {"ESC", platform::KEY_ESCAPE},
+    {"DELETE", platform::KEY_DELETE}, {"ENTER", platform::KEY_RETURN},
+    {"HOME", platform::KEY_HOME},     {"END", platform::KEY_END},
 };
 
 int hexDigit(char c) {
