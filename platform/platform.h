@@ -6,11 +6,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <filesystem>
 
 namespace platform {
 
 // Window messages, numbered as the Win32 ones the shell's window procedure was written against.
+// What must happen inside the system's own window procedure, before the shell sees its copy of a
+// message, is the back end's job: a close request never destroys the window by itself, and the
+// screen saver and monitor power-off requests are swallowed there.
 enum : uint32_t {
     MSG_SIZE = 0x0005,        // lParam: client width (low word), height (high word)
     MSG_ACTIVATE = 0x0006,    // wParam high word: 1 while minimised, 0 otherwise
@@ -101,10 +104,12 @@ uint32_t tickCount();
 using ClockSource = uint32_t (*)();
 void setClockSource(ClockSource source);
 
-// The folder the executable lives in, ending in '/'; the game's data/ sits there.
-std::string programFolder();
+// The folder the executable lives in; the game's data/ sits there. Empty when the system cannot
+// tell.
+std::filesystem::path programFolder();
 // Makes programFolder() the working directory, so "data/..." names the game's own files whatever
-// folder the player started it from. False when the folder cannot be entered.
+// folder the player started it from. False when the folder cannot be entered. One version for
+// every back end (platform/program_folder.cpp).
 bool enterProgramFolder();
 
 }  // namespace platform

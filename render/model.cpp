@@ -1,6 +1,6 @@
 #include "render/model.h"
 
-#include <GL/gl.h>
+#include "render/opengl.h"
 
 #include <bit>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "render/overlay.h"
 
-#include <GL/gl.h>
+#include "render/opengl.h"
 
 #include <cmath>
 

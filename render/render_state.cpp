@@ -1,6 +1,6 @@
 #include "render/render_state.h"
 
-#include <GL/gl.h>
+#include "render/opengl.h"
 
 void applyFixedRenderState() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);

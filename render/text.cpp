@@ -1,6 +1,6 @@
 #include "render/text.h"
 
-#include <GL/gl.h>
+#include "render/opengl.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "render/world_draw.h"
 
-#include <GL/gl.h>
+#include "render/opengl.h"
 
 #include "render/model.h"
 #include "world/beam_path.h"

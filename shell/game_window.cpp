@@ -1,7 +1,6 @@
 #include "shell/game_window.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "render/opengl.h"
 
 #include "platform/platform.h"
 #include "shell/scene.h"

@@ -1,6 +1,6 @@
 #include "shell/scene.h"
 
-#include <GL/gl.h>
+#include "render/opengl.h"
 
 #include "render/render_state.h"
 #include "render/text.h"

@@ -2,8 +2,6 @@
 // when told to, and the message queue is a script.
 #include "platform/null/null_platform.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -183,17 +181,10 @@ void setClockSource(ClockSource source) {
     st().clock = source;
 }
 
-std::string programFolder() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "./";
-    std::string folder(path, static_cast<size_t>(n));
-    size_t slash = folder.rfind('/');
-    return slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
-}
-
-bool enterProgramFolder() {
-    return chdir(programFolder().c_str()) == 0;
+std::filesystem::path programFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self.parent_path();
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 // SDL2 back end of the small system services: message boxes, the tick count, the program folder.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -70,17 +69,12 @@ void setClockSource(ClockSource source) {
     clockSource = source;
 }
 
-std::string programFolder() {
+std::filesystem::path programFolder() {
     char* base = SDL_GetBasePath();
-    if (!base) return "./";
-    std::string folder = base;
+    if (!base) return {};
+    std::filesystem::path folder = base;
     SDL_free(base);
-    if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
-}
-
-bool enterProgramFolder() {
-    return chdir(programFolder().c_str()) == 0;
 }
 
 }  // namespace platform
