@@ -1,0 +1,230 @@
+// Win32 back end of the window seam: the window class "OpenGL", the full-screen display mode, the
+// game window with its own device context, the WGL pixel format and rendering context, and the
+// message queue. The system's window procedure lives here: it does what must be done before it
+// returns (a close request leaves the window standing, the screen saver and monitor power-off
+// requests are swallowed) and keeps a copy of each message for the shell's window procedure,
+// which the frame loop hands it on the same turn.
+#include "platform/win32/win32_window.h"
+
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* CLASS_NAME = "OpenGL";
+
+struct Win32WindowState {
+    HINSTANCE instance = nullptr;
+    bool classRegistered = false;
+    HWND window = nullptr;
+    HDC deviceContext = nullptr;
+    PIXELFORMATDESCRIPTOR pixelFormat{};
+    int pixelFormatIndex = 0;
+    HGLRC context = nullptr;
+    std::deque<Message> copies;  // messages the window procedure saw, for the shell
+};
+
+Win32WindowState state;
+
+void keepCopy(UINT message, WPARAM wParam, LPARAM lParam) {
+    state.copies.push_back(Message{static_cast<uint32_t>(message), static_cast<uint32_t>(wParam),
+                                   static_cast<uint32_t>(lParam)});
+}
+
+LRESULT CALLBACK systemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ACTIVATE:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SIZE:
+            keepCopy(message, wParam, lParam);
+            return 0;
+        case WM_CLOSE:
+            // The shell turns its copy into the quit message; the window is destroyed at
+            // shut-down, not here.
+            keepCopy(message, wParam, lParam);
+            return 0;
+        case WM_SYSCOMMAND:
+            keepCopy(message, wParam, lParam);
+            // No screen saver and no monitor power-off while the game runs.
+            if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) return 0;
+            break;
+        case WM_MOUSEMOVE:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            keepCopy(message, wParam, lParam);
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool fullscreenRefused() {
+    char value[16] = {};
+    const DWORD length = GetEnvironmentVariableA("GLIMMERHAUS_FULLSCREEN", value, sizeof value);
+    return length > 0 && length < sizeof value && lstrcmpA(value, "refuse") == 0;
+}
+
+}  // namespace
+
+HWND gameWindowHandle() {
+    return state.window;
+}
+
+bool registerWindowClass() {
+    if (state.classRegistered) return true;
+    state.instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    windowClass.lpfnWndProc = systemWindowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = state.instance;
+    windowClass.hIcon = LoadIcon(nullptr, IDI_WINLOGO);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = CLASS_NAME;
+    state.classRegistered = RegisterClassA(&windowClass) != 0;
+    return state.classRegistered;
+}
+
+bool changeDisplayMode(int width, int height, int bits) {
+    if (fullscreenRefused()) return false;
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    mode.dmBitsPerPel = static_cast<DWORD>(bits);
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+    return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+}
+
+void restoreDisplayMode() {
+    ChangeDisplaySettingsA(nullptr, 0);
+}
+
+void showCursor(bool visible) {
+    ShowCursor(visible ? TRUE : FALSE);
+}
+
+bool createWindow(const char* title, int width, int height, bool fullscreen) {
+    const DWORD exStyle = fullscreen ? WS_EX_APPWINDOW : WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
+    const DWORD style = fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW;
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    state.window = CreateWindowExA(exStyle, CLASS_NAME, title,
+                                   style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                   frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                                   nullptr, state.instance, nullptr);
+    return state.window != nullptr;
+}
+
+bool getDeviceContext() {
+    if (!state.window) return false;
+    state.deviceContext = GetDC(state.window);
+    return state.deviceContext != nullptr;
+}
+
+bool choosePixelFormat(int colourBits, int depthBits) {
+    if (!state.deviceContext) return false;
+    PIXELFORMATDESCRIPTOR& pfd = state.pixelFormat;
+    pfd = PIXELFORMATDESCRIPTOR{};
+    pfd.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = static_cast<BYTE>(colourBits);
+    pfd.cDepthBits = static_cast<BYTE>(depthBits);
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    state.pixelFormatIndex = ChoosePixelFormat(state.deviceContext, &pfd);
+    return state.pixelFormatIndex != 0;
+}
+
+bool setPixelFormat() {
+    return state.pixelFormatIndex != 0 &&
+           SetPixelFormat(state.deviceContext, state.pixelFormatIndex, &state.pixelFormat) != FALSE;
+}
+
+bool createContext() {
+    if (!state.deviceContext) return false;
+    state.context = wglCreateContext(state.deviceContext);
+    return state.context != nullptr;
+}
+
+bool makeCurrent() {
+    return state.context && wglMakeCurrent(state.deviceContext, state.context) != FALSE;
+}
+
+bool releaseCurrent() {
+    return wglMakeCurrent(nullptr, nullptr) != FALSE;
+}
+
+bool deleteContext() {
+    const bool deleted = state.context && wglDeleteContext(state.context) != FALSE;
+    state.context = nullptr;
+    return deleted;
+}
+
+bool releaseDeviceContext() {
+    const bool released =
+        state.deviceContext && ReleaseDC(state.window, state.deviceContext) == 1;
+    state.deviceContext = nullptr;
+    state.pixelFormatIndex = 0;
+    return released;
+}
+
+bool destroyWindow() {
+    const bool destroyed = state.window && DestroyWindow(state.window) != FALSE;
+    state.window = nullptr;
+    // What the window said on its way out is of no use to anyone now.
+    state.copies.clear();
+    return destroyed;
+}
+
+void showWindow() {
+    if (!state.window) return;
+    ShowWindow(state.window, SW_SHOW);
+    SetForegroundWindow(state.window);
+    SetFocus(state.window);
+}
+
+void swapBuffers() {
+    if (state.deviceContext) SwapBuffers(state.deviceContext);
+}
+
+bool peekMessage(Message& out) {
+    if (state.copies.empty()) {
+        MSG message;
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+        if (message.message == WM_QUIT) {
+            out = Message{MSG_QUIT, static_cast<uint32_t>(message.wParam), 0};
+            return true;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        if (state.copies.empty()) {
+            // A message the game has no use for (paint, timer, ...): it was handled all the same,
+            // so this turn draws no frame.
+            out = Message{static_cast<uint32_t>(message.message), 0, 0};
+            return true;
+        }
+    }
+    out = state.copies.front();
+    state.copies.pop_front();
+    return true;
+}
+
+void postQuit(int exitCode) {
+    PostQuitMessage(exitCode);
+}
+
+int32_t defaultWindowProc(const Message&) {
+    // The system's default procedure already had the message inside systemWindowProc.
+    return 0;
+}
+
+}  // namespace platform
