@@ -16,6 +16,7 @@
 
 #include "platform/image.h"
 #include "tests/tool_check.h"
+#include "tests/tool_made_file.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class BmpLoaderTest : public ::testing::Test {
   protected:
     fs::path dir = fs::temp_directory_path() / ("glimmer_bmp_" + std::to_string(getpid()));
     void SetUp() override {
-        if (std::string(GLIMMER_CONVERT).empty())
+        if (std::string(GLIMMER_CONVERT).empty() && !fixtureFolder())
             GLIMMER_SKIP_WITHOUT("ImageMagick convert missing");
         fs::create_directories(dir);
         std::ofstream ppm(dir / "source.ppm");
@@ -59,8 +60,7 @@ class BmpLoaderTest : public ::testing::Test {
         const std::string command = std::string(GLIMMER_CONVERT) + " " + (dir / source).string() +
                                     " " + options.substr(0, split) + " " +
                                     options.substr(split + 1) + out;
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return out;
+        return toolMadeFile(command, out);
     }
 };
 

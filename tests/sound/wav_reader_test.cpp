@@ -10,6 +10,7 @@
 
 #include "platform/audio.h"
 #include "tests/sound/wav_bytes.h"
+#include "tests/tool_made_file.h"
 
 using namespace wavbytes;
 
@@ -187,15 +188,18 @@ int zeroCrossings(const std::vector<int16_t>& stereo) {
 }
 
 TEST(WaveReader, FilesWrittenBySox) {
-    ASSERT_EQ(std::system("sox --version > /dev/null 2>&1"), 0)
-        << "sox is missing: install the packages listed in scripts/packages/sound.txt";
+    if (!fixtureFolder()) {
+        ASSERT_EQ(std::system("sox --version > /dev/null 2>&1"), 0)
+            << "sox is missing: install the packages listed in scripts/packages/sound.txt";
+    }
     const Scratch scratch("glimmer_wav_reader_sox");
+    int index = 0;
     for (const SoxCase& c : soxCases) {
         SCOPED_TRACE(c.name);
-        const std::string file = scratch.path("tone.wav");
+        const std::string made = scratch.path("tone" + std::to_string(index++) + ".wav");
         const std::string command =
-            std::string("sox -q -n ") + c.options + " " + file + " synth 0.5 sine 441 gain -3";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            std::string("sox -q -n ") + c.options + " " + made + " synth 0.5 sine 441 gain -3";
+        const std::string file = toolMadeFile(command, made);
         std::vector<uint8_t> bytes;
         WaveChunks chunks;
         ASSERT_EQ(readWaveFile(file.c_str(), bytes, chunks), 1);

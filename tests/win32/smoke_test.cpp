@@ -1,0 +1,176 @@
+// The Windows game itself, started as a player would (its own process, its own folder with data/
+// beside it) and watched from outside: the full-screen window and display mode, the windowed
+// fall-back after the question, closing, and the start-up failure box read and answered with a
+// key press. Every wait is bounded and a game left running is killed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/win32/win32_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path gameExe;  // from the command line
+
+constexpr DWORD WAIT_MS = 30000;
+
+class Game {
+  public:
+    // Copies the game and its data into a folder of its own, less the files named, and starts it
+    // there from another working folder, with `refuseFullscreen` set as the player's display would.
+    Game(const std::vector<std::string>& missing, bool refuseFullscreen) {
+        folder_ = fs::temp_directory_path() / ("glimmer_win32_smoke_" +
+                                               std::to_string(GetCurrentProcessId()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::copy_file(gameExe, folder_ / "glimmerhaus.exe");
+        fs::copy(gameExe.parent_path() / "data", folder_ / "data");
+        for (const std::string& name : missing) fs::remove(folder_ / "data" / name);
+
+        SetEnvironmentVariableA("GLIMMERHAUS_FULLSCREEN", refuseFullscreen ? "refuse" : nullptr);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring command = L"\"" + (folder_ / "glimmerhaus.exe").wstring() + L"\"";
+        const std::wstring elsewhere = fs::temp_directory_path().wstring();
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  elsewhere.c_str(), &startup, &process_) != FALSE;
+        SetEnvironmentVariableA("GLIMMERHAUS_FULLSCREEN", nullptr);
+    }
+    ~Game() {
+        if (started_) {
+            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(process_.hProcess, 99);
+                WaitForSingleObject(process_.hProcess, WAIT_MS);
+            }
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    bool started() const { return started_; }
+
+    // The game's top-level window of that class and title, once it is visible.
+    HWND waitForWindow(const char* className, const char* title) const {
+        for (DWORD waited = 0; waited < WAIT_MS; waited += 50) {
+            HWND found = nullptr;
+            while ((found = FindWindowExA(nullptr, found, className, title)) != nullptr) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(found, &owner);
+                if (owner == process_.dwProcessId && IsWindowVisible(found)) return found;
+            }
+            if (WaitForSingleObject(process_.hProcess, 50) != WAIT_TIMEOUT) return nullptr;
+        }
+        return nullptr;
+    }
+
+    // The exit code, or -1 when the game is still running after the wait.
+    long waitForExit() const {
+        if (WaitForSingleObject(process_.hProcess, WAIT_MS) != WAIT_OBJECT_0) return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+  private:
+    fs::path folder_;
+    bool started_ = false;
+    PROCESS_INFORMATION process_{};
+};
+
+std::string boxText(HWND box) {
+    char text[512] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the box's text control
+    return text;
+}
+
+// Answers a box as the player does: ENTER on its default button.
+void pressEnter(HWND box) {
+    PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageA(box, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001));
+}
+
+TEST(WindowsGame, StartsFullScreenAndClosingExitsWithZero) {
+    const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+    Game game({}, false);
+    ASSERT_TRUE(game.started());
+    HWND window = game.waitForWindow("OpenGL", "OGL");
+    ASSERT_NE(window, nullptr) << "no game window";
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 640);
+    EXPECT_EQ(rect.bottom, 480);
+    const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & WS_CAPTION);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640) << "the display mode was not changed";
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), desktopWidth) << "the display mode stayed changed";
+}
+
+TEST(WindowsGame, RefusedModeAskedAndAnsweredYesRunsInAWindow) {
+    Game game({}, true);
+    ASSERT_TRUE(game.started());
+    HWND question = game.waitForWindow("#32770", "Quorr GL");
+    ASSERT_NE(question, nullptr) << "no question about windowed mode";
+    EXPECT_EQ(boxText(question),
+              "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed "
+              "Mode Instead?");
+    pressEnter(question);  // Yes is the default button
+    HWND window = game.waitForWindow("OpenGL", "OGL");
+    ASSERT_NE(window, nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right - client.left, 640);
+    EXPECT_EQ(client.bottom - client.top, 480);
+    EXPECT_TRUE(GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(), 0);
+}
+
+TEST(WindowsGame, StartUpFailuresShowTheirBoxAfterTheDisplayIsRestored) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> missing;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the last sound file missing", {"wooddrag.wav"}, "Error opening file"},
+        {"the music missing", {"music.wav"}, "Error opening file"},
+    };
+    const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game(c.missing, false);
+        ASSERT_TRUE(game.started());
+        HWND box = game.waitForWindow("#32770", "ERROR");
+        ASSERT_NE(box, nullptr) << "no error box";
+        EXPECT_EQ(boxText(box), c.text);
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), desktopWidth)
+            << "the box came before the display mode was restored";
+        EXPECT_EQ(FindWindowA("OpenGL", "OGL"), nullptr) << "the game window is still there";
+        pressEnter(box);
+        EXPECT_EQ(game.waitForExit(), 0);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: win32_smoke_tests PATH\\TO\\glimmerhaus.exe\n");
+        return 2;
+    }
+    gameExe = fs::absolute(argv[1]);
+    return RUN_ALL_TESTS();
+}
