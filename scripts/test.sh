@@ -25,6 +25,12 @@ export GLIMMER_REQUIRE_TOOLS=1
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
+# Windows stage: glimmerhaus.exe and its tests cross-built with mingw-w64 and run under Wine in a
+# private prefix and Xvfb of their own (scripts/windows-tests.sh). GLIMMER_WINDOWS=0 skips it.
+if [ "${GLIMMER_WINDOWS:-1}" != 0 ]; then
+  timeout 2400 bash scripts/windows-tests.sh build
+fi
+
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLIMMER_SANITIZE=ON -DGLIMMER_BENCHMARKS=OFF
 cmake --build build-asan -j"$jobs"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

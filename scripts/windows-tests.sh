@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The Windows stage of the test command: cross-builds the game and its Windows tests, then runs
+# them under Wine in a private prefix made here (no Mono or Gecko installers, an ALSA null device
+# so DirectSound opens, a virtual desktop so the 640 x 480 mode can be set) on an Xvfb of its
+# own. The loader tests read the files the Linux loader tests make. Every step has a timeout and
+# the Wine server and Xvfb are stopped on every way out.
+#   bash scripts/windows-tests.sh HOST_BUILD
+set -euo pipefail
+cd "$(dirname "$0")/.."
+host_build="${1:?the host build folder (its data/ and Linux loader tests are used)}"
+bash scripts/windows-build.sh "$host_build"
+
+scratch="$(mktemp -d)"
+export WINEPREFIX="$scratch/prefix" HOME="$scratch/home" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$HOME"
+echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
+
+displayfile="$scratch/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+xvfb_pid=$!
+finish() {
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap finish EXIT
+for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$displayfile")"
+
+timeout 300 wineboot --init >/dev/null 2>&1
+cat >"$scratch/desktop.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="1024x768"
+REG
+timeout 60 wine regedit "$(timeout 30 winepath -w "$scratch/desktop.reg")" >/dev/null 2>&1
+# The desktop is made when Wine starts next, with the setting now in the registry.
+timeout 60 wineserver -k >/dev/null 2>&1 || true
+timeout 60 wineserver -w || true
+
+fixtures="$scratch/fixtures"
+GLIMMER_FIXTURES="$fixtures" "$host_build/tests/render/render_unit_tests" \
+  --gtest_filter='BmpLoader*' >/dev/null
+GLIMMER_FIXTURES="$fixtures" "$host_build/tests/sound/wav_reader_test" \
+  --gtest_filter='WaveReader.FilesWrittenBySox' >/dev/null
+GLIMMER_FIXTURES="$(timeout 30 winepath -w "$fixtures")"
+export GLIMMER_FIXTURES
+
+ctest --test-dir build-windows --output-on-failure --timeout 180
