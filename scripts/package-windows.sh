@@ -6,14 +6,14 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DGLIMMER_TESTS=OFF -DGLIMMER_BENCHMARKS=OFF
 cmake --build build-release -j"$(nproc)"
-bash scripts/windows-build.sh build-release Release -DGLIMMER_TESTS=OFF
-x86_64-w64-mingw32-strip build-windows/glimmerhaus.exe
+bash scripts/windows-build.sh build-release build-windows-release Release -DGLIMMER_TESTS=OFF
+x86_64-w64-mingw32-strip build-windows-release/glimmerhaus.exe
 
 package=glimmerhaus-windows
 rm -rf "$package"
 mkdir -p "$package"
-cp build-windows/glimmerhaus.exe "$package/"
-cp -r build-windows/data "$package/data"
+cp build-windows-release/glimmerhaus.exe "$package/"
+cp -r build-windows-release/data "$package/data"
 cat > "$package/README.txt" <<'TEXT'
 GLIMMERHAUS for Windows (64-bit)
 

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host_build="${1:?the host build folder (its data/ and Linux loader tests are used)}"
-bash scripts/windows-build.sh "$host_build"
+bash scripts/windows-build.sh "$host_build" build-windows
 
 scratch="$(mktemp -d)"
 export WINEPREFIX="$scratch/prefix" HOME="$scratch/home" WINEARCH=win64 WINEDEBUG=-all

@@ -21,10 +21,12 @@ namespace {
 
 constexpr DWORD FRAME_BYTES = 2 * AUDIO_CHANNELS;
 constexpr DWORD PERIOD_BYTES = AUDIO_PERIOD * FRAME_BYTES;
-// The ring holds this many periods; the feeder keeps AHEAD_PERIODS of them written in front of
-// the play cursor, which bounds the delay from the mixer to the speaker at about 23 ms.
+// The ring holds this many periods. The feeder tops it up, a whole period at a time, whenever
+// less than one and a half periods (17 ms) are written in front of the play cursor: what the
+// mixer makes is heard 17 to 29 ms later, and a feeder held up for a dozen milliseconds still
+// finds sound left to play.
 constexpr DWORD RING_PERIODS = 4;
-constexpr DWORD AHEAD_PERIODS = 2;
+constexpr DWORD AHEAD_BYTES = PERIOD_BYTES * 3 / 2;
 constexpr DWORD RING_BYTES = RING_PERIODS * PERIOD_BYTES;
 
 struct Device {
@@ -83,7 +85,7 @@ DWORD bytesAhead() {
     DWORD play = 0, write = 0;
     if (FAILED(device.ring->GetCurrentPosition(&play, &write))) return RING_BYTES;
     const DWORD ahead = (device.written + RING_BYTES - play) % RING_BYTES;
-    if (ahead <= (AHEAD_PERIODS + 1) * PERIOD_BYTES) return ahead;
+    if (ahead <= AHEAD_BYTES + PERIOD_BYTES) return ahead;
     device.written = (play / PERIOD_BYTES + 1) % RING_PERIODS * PERIOD_BYTES;
     return (device.written + RING_BYTES - play) % RING_BYTES;
 }
@@ -97,10 +99,9 @@ void fillPeriod() {
 }
 
 DWORD WINAPI feed(void*) {
-    // Wakes a few times per period; tops the ring up to AHEAD_PERIODS whole periods.
+    // Wakes a few times per period.
     while (WaitForSingleObject(device.stopEvent, 3) == WAIT_TIMEOUT) {
-        for (DWORD n = 0; n < RING_PERIODS && bytesAhead() < AHEAD_PERIODS * PERIOD_BYTES; ++n)
-            fillPeriod();
+        for (DWORD n = 0; n < RING_PERIODS && bytesAhead() < AHEAD_BYTES; ++n) fillPeriod();
     }
     return 0;
 }
@@ -149,7 +150,8 @@ bool openDevice() {
     // Start from silence, mixed periods queued ahead, then play.
     const int16_t silence[AUDIO_PERIOD * AUDIO_CHANNELS] = {};
     for (DWORD p = 0; p < RING_PERIODS; ++p) writeRing(p * PERIOD_BYTES, silence, PERIOD_BYTES);
-    for (DWORD p = 0; p < AHEAD_PERIODS; ++p) fillPeriod();
+    fillPeriod();
+    fillPeriod();
     if (FAILED(device.ring->Play(0, 0, DSBPLAY_LOOPING))) return false;
 
     device.stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
