@@ -63,6 +63,34 @@ TEST_F(RealWindow, TheProcedureAnswersTheSystemAndTheShellGetsACopy) {
     EXPECT_TRUE(IsWindow(window));
 }
 
+// The system's default procedure announces every system command it is about to carry out to a
+// CBT hook; the hook here counts them and then stops them, so nothing is really carried out.
+int commandsCarriedOut = 0;
+LRESULT CALLBACK countCommands(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_SYSCOMMAND) {
+        ++commandsCarriedOut;
+        return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(RealWindow, ScreenSaverAndMonitorPowerOffNeverReachTheDefaultProcedure) {
+    HHOOK hook = SetWindowsHookExA(WH_CBT, countCommands, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    struct Case {
+        WPARAM command;
+        int carriedOut;
+    };
+    const Case cases[] = {{SC_SCREENSAVE, 0}, {SC_MONITORPOWER, 0}, {SC_RESTORE, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        commandsCarriedOut = 0;
+        SendMessageA(window, WM_SYSCOMMAND, c.command, 0);
+        EXPECT_EQ(commandsCarriedOut, c.carriedOut);
+    }
+    UnhookWindowsHookEx(hook);
+}
+
 TEST_F(RealWindow, PostedMessagesComeOutOneATurnInOrderAndQuitEndsTheLoop) {
     // Arrow keys make no character messages; a message the game has no use for still takes its
     // turn, so no frame is drawn in it.
