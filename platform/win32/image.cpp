@@ -1,11 +1,12 @@
 // The picture loader on GDI: the file is read whole, its headers are checked against its length,
 // and GDI converts the picture (any bit depth, palettes, run-length coding, bit fields, top-down
 // rows) into a 24-bit DIB section, whose rows are handed over bottom row first as RGB.
+#include "platform/image.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "platform/image.h"
 #include "platform/win32/win32_window.h"
 
 namespace platform {
@@ -123,7 +124,8 @@ std::unique_ptr<uint8_t[]> headerCopy(const uint8_t* file, const Layout& layout)
 std::optional<Image> decodeBmp(const void* data, size_t size) {
     const auto* file = static_cast<const uint8_t*>(data);
     Layout layout;
-    if (data == nullptr || size > FILE_LIMIT || !findLayout(file, size, layout)) return std::nullopt;
+    if (data == nullptr || size > FILE_LIMIT || !findLayout(file, size, layout))
+        return std::nullopt;
     const std::unique_ptr<uint8_t[]> info = headerCopy(file, layout);
     // The rows may not start on an aligned address in the caller's bytes; GDI gets its own copy.
     auto pixels = std::make_unique<uint8_t[]>(layout.pixelBytes + 1);
@@ -141,11 +143,10 @@ std::optional<Image> decodeBmp(const void* data, size_t size) {
     HBITMAP section = CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &targetBits, nullptr, 0);
     if (section == nullptr) return std::nullopt;
     HDC memory = CreateCompatibleDC(nullptr);
-    const int converted = memory ? SetDIBits(memory, section, 0, static_cast<UINT>(rows),
-                                             pixels.get(),
-                                             reinterpret_cast<const BITMAPINFO*>(info.get()),
-                                             DIB_RGB_COLORS)
-                                 : 0;
+    const int converted =
+        memory ? SetDIBits(memory, section, 0, static_cast<UINT>(rows), pixels.get(),
+                           reinterpret_cast<const BITMAPINFO*>(info.get()), DIB_RGB_COLORS)
+               : 0;
     std::optional<Image> image;
     if (converted == rows) {
         GdiFlush();

@@ -3,12 +3,14 @@
 // message queue. The system's window procedure lives here: it does what must be done before it
 // returns (a close request leaves the window standing, the screen saver and monitor power-off
 // requests are swallowed) and keeps a copy of each message for the shell's window procedure,
-// which the frame loop hands it on the same turn.
+// which the frame loop hands it on the same turn. A game controller's buttons join the queue as
+// key messages.
 #include "platform/win32/win32_window.h"
 
 #include <deque>
 
 #include "platform/platform.h"
+#include "platform/win32/controller.h"
 
 namespace platform {
 namespace {
@@ -116,10 +118,10 @@ bool createWindow(const char* title, int width, int height, bool fullscreen) {
     const DWORD style = fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW;
     RECT frame{0, 0, width, height};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    state.window = CreateWindowExA(exStyle, CLASS_NAME, title,
-                                   style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                                   frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                   nullptr, state.instance, nullptr);
+    state.window =
+        CreateWindowExA(exStyle, CLASS_NAME, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                        state.instance, nullptr);
     return state.window != nullptr;
 }
 
@@ -170,8 +172,7 @@ bool deleteContext() {
 }
 
 bool releaseDeviceContext() {
-    const bool released =
-        state.deviceContext && ReleaseDC(state.window, state.deviceContext) == 1;
+    const bool released = state.deviceContext && ReleaseDC(state.window, state.deviceContext) == 1;
     state.deviceContext = nullptr;
     state.pixelFormatIndex = 0;
     return released;
@@ -197,6 +198,7 @@ void swapBuffers() {
 }
 
 bool peekMessage(Message& out) {
+    if (state.copies.empty() && state.window) pollController(state.copies);
     if (state.copies.empty()) {
         MSG message;
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return false;

@@ -22,8 +22,8 @@ class Game {
     // Copies the game and its data into a folder of its own, less the files named, and starts it
     // there from another working folder, with `refuseFullscreen` set as the player's display would.
     Game(const std::vector<std::string>& missing, bool refuseFullscreen) {
-        folder_ = fs::temp_directory_path() / ("glimmer_win32_smoke_" +
-                                               std::to_string(GetCurrentProcessId()));
+        folder_ = fs::temp_directory_path() /
+                  ("glimmer_win32_smoke_" + std::to_string(GetCurrentProcessId()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fs::copy_file(gameExe, folder_ / "glimmerhaus.exe");
