@@ -1,16 +1,10 @@
 // The game's one way in to OpenGL 1.1 and GLU. On Windows the GL headers need the calling
-// convention and import macros of <windows.h> first; it is included here lean, without the
-// min/max macros, so the drawing code reads the same on every system.
+// convention and import macros of <windows.h> first, which the Win32 back end's header brings
+// the way the whole game includes it.
 #pragma once
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/lean_windows.h"
 #endif
 
 #include <GL/gl.h>
