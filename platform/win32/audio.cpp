@@ -4,7 +4,6 @@
 // play cursor. File samples are converted with the Audio Compression Manager's PCM converter.
 #include "platform/audio.h"
 
-#include <climits>
 #include <cstring>
 
 // <windows.h> first: the multimedia and DirectSound headers build on its types.
@@ -200,8 +199,12 @@ bool convertToMixFormat(const uint8_t* data, size_t bytes, int rate, int channel
     if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2) || rate <= 0) return false;
     const size_t frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
     bytes -= bytes % frameBytes;
-    if (bytes > static_cast<size_t>(INT_MAX / 16)) return false;  // ACM counts bytes in a DWORD
     if (bytes == 0) return true;
+    // ACM counts bytes in a DWORD: the converted sound must fit one, whatever the file's rate.
+    const uint64_t convertedBytes = static_cast<uint64_t>(bytes / frameBytes) * AUDIO_RATE /
+                                        static_cast<uint64_t>(rate) * FRAME_BYTES +
+                                    FRAME_BYTES;
+    if (convertedBytes > static_cast<uint64_t>(INT32_MAX)) return false;
 
     WAVEFORMATEX source{};
     source.wFormatTag = WAVE_FORMAT_PCM;
