@@ -73,10 +73,10 @@ struct GameScreen final : PlayDrawer {
         glColor4f(HUD_GREEN.r, HUD_GREEN.g, HUD_GREEN.b, HUD_GREEN.a);
         if (gameState.briefing == 0) {
             drawHeadUpDisplay();
-        } else if (const char* text = dialogFor(gameState.levelNumber)) {
-            drawDialog(text);
-        } else {
+        } else if (allPuzzlesBeaten(gameState)) {
             drawClosingBanner();
+        } else {
+            drawDialog(dialogFor(gameState.levelNumber));
         }
     }
     void flush() override { glFlush(); }

@@ -88,10 +88,6 @@ int bannerLines(const GameState& s, PrintLine (&out)[BANNER_LINE_MAX]) {
     return count;
 }
 
-bool showsClosingBanner(const GameState& s) {
-    return s.briefing != 0 && dialogFor(s.levelNumber) == nullptr;
-}
-
 int closingBannerLines(PrintLine (&out)[BANNER_LINE_MAX]) {
     // Too long for one big line: two of them, with the note under them as on every banner.
     format(out[0], 0, 256, BANNER_SCALE, HUD_GREEN, "YOU HAVE BEATEN");

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct GameState;
+#include "game/frame_logic.h"
 
 inline constexpr char GAME_VERSION[] = "1.0";
 
@@ -63,16 +63,14 @@ bool showsBanner(const GameState& state);
 int bannerLines(const GameState& state, PrintLine (&out)[BANNER_LINE_MAX]);
 
 // The uncle's texts, slot L - 1 for level L.
-inline constexpr int DIALOG_COUNT = 11;
+inline constexpr int DIALOG_COUNT = BRIEFED_LEVEL_COUNT;
 inline constexpr int DIALOG_TEXT_SIZE = 1024;
 extern char dialogTexts[DIALOG_COUNT][DIALOG_TEXT_SIZE];
 void fillDialogTexts();
 // The text of a level, or nullptr for a level outside 1 to 11.
 const char* dialogFor(int32_t levelNumber);
 
-// After the last puzzle the level switch finds no file and leaves a level number without a
-// text: the game then says the player has beaten them all instead of showing a dialog.
-bool showsClosingBanner(const GameState& state);
+// After the last puzzle (allPuzzlesBeaten) the game says the player has beaten them all.
 int closingBannerLines(PrintLine (&out)[BANNER_LINE_MAX]);
 // Its panel, tall enough for two big lines and the note under them.
 inline constexpr int32_t CLOSING_PANEL_X = 0, CLOSING_PANEL_Y = 184;

@@ -131,7 +131,6 @@ TEST(Banners, CentringRulesForEveryKindOfLine) {
 }
 
 TEST(ClosingBanner, ShowsOnlyWhileALevelWithoutATextWaitsToStart) {
-    fillDialogTexts();
     struct Case {
         int32_t briefing, level;
         bool closing;
@@ -142,7 +141,7 @@ TEST(ClosingBanner, ShowsOnlyWhileALevelWithoutATextWaitsToStart) {
         GameState s;
         s.briefing = c.briefing;
         s.levelNumber = c.level;
-        EXPECT_EQ(showsClosingBanner(s), c.closing) << c.briefing << " " << c.level;
+        EXPECT_EQ(allPuzzlesBeaten(s), c.closing) << c.briefing << " " << c.level;
     }
     PrintLine lines[BANNER_LINE_MAX];
     ASSERT_EQ(closingBannerLines(lines), 3);
