@@ -26,18 +26,6 @@ namespace fs = std::filesystem;
 
 GlWindow window;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(int x, int y) {
-    uint8_t p[3];
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
-
 void expectNear(Rgb got, Rgb want, int tolerance, const std::string& where) {
     EXPECT_NEAR(got.r, want.r, tolerance) << where;
     EXPECT_NEAR(got.g, want.g, tolerance) << where;
@@ -79,31 +67,8 @@ class Drawing : public ::testing::Test {
 };
 
 // ------------------------------------------------------------------------------------------
-// Text. A font sheet whose cells are filled solid, each with its own grey, shows which glyph
-// landed where and exactly how far it reaches.
-
-GLuint solidFont() {
-    static GLuint texture = 0;
-    if (texture != 0) return texture;
-    std::vector<uint8_t> pixels(256 * 256 * 3, 0);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const int g = (x / 32) + 8 * ((255 - y) / 32);  // row 0 of the sheet is at the top
-            const uint8_t v = g == 0 ? 0 : static_cast<uint8_t>(10 + 3 * g);
-            for (int k = 0; k < 3; ++k) pixels[(y * 256 + x) * 3 + k] = v;
-        }
-    }
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return texture;
-}
-
-int glyphGrey(int g) {
-    return g == 0 ? 0 : 10 + 3 * g;
-}
+// Text, printed with the solid font sheet (gl_window.h): which glyph landed where and exactly
+// how far it reaches.
 
 class Text : public Drawing {
   protected:
