@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -464,6 +465,8 @@ int main(int argc, char** argv) {
 
     bool shotsWritten = true;
     if (screensFolder != nullptr) {
+        std::error_code ignored;
+        std::filesystem::create_directories(screensFolder, ignored);
         for (const Shot& shot : shots) {
             shot.draw();
             Canvas picture(SCREEN_W, SCREEN_H);
