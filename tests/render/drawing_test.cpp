@@ -51,11 +51,7 @@ class Drawing : public ::testing::Test {
         ASSERT_TRUE(window.open()) << SDL_GetError();
         ASSERT_TRUE(GlWindow::loadGameData());
     }
-    static void TearDownTestSuite() {
-        killFont();
-        resetModelSlots();
-        window.close();
-    }
+    static void TearDownTestSuite() { window.closeWithGameData(); }
     void SetUp() override {
         if (window.context == nullptr) GTEST_SKIP() << "no OpenGL window";
         GlWindow::fixedState();
@@ -224,12 +220,7 @@ TEST_F(Drawing, PanelHalvesTheBrightnessUnderIt) {
 TEST_F(Drawing, BackdropFillsTheScreenBehindEverythingLitFromAbove) {
     // A plain white picture shows the lighting alone.
     const uint32_t picture = backgroundTexture;
-    GLuint white = 0;
-    const std::vector<uint8_t> texels(4 * 4 * 3, 255);
-    glGenTextures(1, &white);
-    glBindTexture(GL_TEXTURE_2D, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    GLuint white = plainTexture(255);
     backgroundTexture = white;
     placeLightAtEye();
     drawBackdrop();

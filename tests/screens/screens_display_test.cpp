@@ -24,17 +24,6 @@ namespace {
 
 GlWindow window;
 
-GLuint plainTexture(uint8_t value) {
-    GLuint texture = 0;
-    const std::vector<uint8_t> texels(4 * 4 * 3, value);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-    return texture;
-}
-
 std::vector<uint8_t> readScreen() {
     std::vector<uint8_t> rgb(640 * 480 * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -71,11 +60,7 @@ class Screens : public ::testing::Test {
         gameFont = fontTexture;
         gameBackdrop = backgroundTexture;
     }
-    static void TearDownTestSuite() {
-        killFont();
-        resetModelSlots();
-        window.close();
-    }
+    static void TearDownTestSuite() { window.closeWithGameData(); }
     void SetUp() override {
         if (window.context == nullptr) GTEST_SKIP() << "no OpenGL window";
         GlWindow::fixedState();
