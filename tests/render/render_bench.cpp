@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-#include "gl_window.h"
 #include "game/input_state.h"
+#include "gl_window.h"
 #include "render/overlay.h"
 #include "render/world_draw.h"
 #include "screens/screens.h"

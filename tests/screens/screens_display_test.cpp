@@ -126,7 +126,8 @@ class Screens : public ::testing::Test {
         for (int y = y0; y < y1; y += 4)
             for (int x = 0; x < 640; x += 4) {
                 const Rgb c = p.at(x, y);
-                if (c.r + c.g + c.b > 0 && ink++ == 0) ADD_FAILURE() << "text at " << x << ", " << y;
+                if (c.r + c.g + c.b > 0 && ink++ == 0)
+                    ADD_FAILURE() << "text at " << x << ", " << y;
             }
         EXPECT_EQ(ink, 0) << "rows " << y0 << " to " << y1;
     }
@@ -153,10 +154,17 @@ TEST_F(Screens, HeadUpDisplayShowsEachValueAtItsPlace) {
          true,
          150,
          200,
-         GameState{.targetsTotal = 4, .targetsHit = 2, .levelNumber = 11, .lives = 2,
+         GameState{.targetsTotal = 4,
+                   .targetsHit = 2,
+                   .levelNumber = 11,
+                   .lives = 2,
                    .elapsedSeconds = 3725},
          {"TARGETS : 2/4", "LIVES : 2", "LEVEL   : 11", "HEAT  : 25%", "TIME :", "01:02:05"}},
-        {"overheated", true, -13, 100, GameState{.levelNumber = 3, .lives = 1},
+        {"overheated",
+         true,
+         -13,
+         100,
+         GameState{.levelNumber = 3, .lives = 1},
          {"TARGETS : 0/0", "LIVES : 1", "LEVEL   : 3", "HEAT  : 113%", "TIME :", "00:00:00"}},
     };
     const int places[6][2] = {{0, 18}, {448, 18}, {0, 2}, {448, 2}, {272, 18}, {256, 2}};
@@ -166,7 +174,8 @@ TEST_F(Screens, HeadUpDisplayShowsEachValueAtItsPlace) {
         gameState = c.state;
         if (c.bulldozer) {
             Cell& b = levelGrid.cells[cellIndex(4, 5)];
-            b = Cell{.cellType = CELL_BULLDOZER, .enduranceMax = c.enduranceMax,
+            b = Cell{.cellType = CELL_BULLDOZER,
+                     .enduranceMax = c.enduranceMax,
                      .endurance = c.endurance};
             dozerState.findBulldozer();
         }
@@ -226,7 +235,8 @@ TEST_F(Screens, DialogWrapsTheLevelsTextAndShowsNoHeadUpDisplay) {
     };
     const Case cases[] = {
         {"33 characters on one line", a33, {a33}},
-        {"broken at the last space", "NINE NINE NINE NINE NINE NINE NINE NINE",
+        {"broken at the last space",
+         "NINE NINE NINE NINE NINE NINE NINE NINE",
          {"NINE NINE NINE NINE NINE NINE", "NINE NINE"}},
         {"no space: cut after 33", std::string(40, 'B'), {std::string(33, 'B'), "BBBBBBB"}},
     };
@@ -285,7 +295,8 @@ TEST_F(Screens, CreditsRowsInTheirColours) {
     };
     for (const Entry e : {Entry{400, 2}, Entry{352, 2}, Entry{256, 2}, Entry{240, 2},
                           Entry{224, 13}, Entry{0, 2}}) {
-        const Rgb first = p.at(16 * e.column + 8, e.y + 8), before = p.at(16 * e.column - 8, e.y + 8);
+        const Rgb first = p.at(16 * e.column + 8, e.y + 8),
+                  before = p.at(16 * e.column - 8, e.y + 8);
         EXPECT_GT(first.r, 0) << e.y;
         EXPECT_EQ(first.r, first.b) << "white, row " << e.y;
         EXPECT_EQ(before.r, 0) << "nothing before it, row " << e.y;
@@ -326,9 +337,9 @@ TEST_F(Screens, HelpModelsStandLeftOfTheirCaptions) {
         int32_t screen;
         int captionY;  // the first caption line of the model
     };
-    const Case cases[] = {{SCREEN_HELP_OBJECTS, 400},      {SCREEN_HELP_OBJECTS, 320},
-                          {SCREEN_HELP_OBJECTS, 240},      {SCREEN_HELP_OBJECTS, 176},
-                          {SCREEN_HELP_OBJECTS, 96},       {SCREEN_HELP_MORE_OBJECTS, 400},
+    const Case cases[] = {{SCREEN_HELP_OBJECTS, 400},    {SCREEN_HELP_OBJECTS, 320},
+                          {SCREEN_HELP_OBJECTS, 240},    {SCREEN_HELP_OBJECTS, 176},
+                          {SCREEN_HELP_OBJECTS, 96},     {SCREEN_HELP_MORE_OBJECTS, 400},
                           {SCREEN_HELP_MORE_OBJECTS, 96}};
     fontTexture = black;
     for (const Case& c : cases) {
@@ -377,8 +388,8 @@ TEST_F(Screens, CarouselTurnsEntryKToTheViewerAtNinetyKDegrees) {
         float angle;
         bool facing;
     };
-    const Case cases[] = {{0, true}, {90, false}, {180, false}, {270, false}, {360, true},
-                          {-90, false}};
+    const Case cases[] = {{0, true},    {90, false}, {180, false},
+                          {270, false}, {360, true}, {-90, false}};
     for (const Case& c : cases) {
         gameState.menuAngle = c.angle;
         otherScreens().drawMenuScreen();

@@ -306,33 +306,38 @@ const Shot shots[] = {
     {"help-keys", [] { pageFrame(SCREEN_HELP_KEYS); }},
     {"credits", [] { pageFrame(SCREEN_CREDITS); }},
     {"dialog-level1", [] { playFrame([](GameState& s) { s.briefing = 1; }); }},
-    {"dialog-level9", [] {
+    {"dialog-level9",
+     [] {
          playFrame([](GameState& s) {
              s.briefing = 1;
              s.levelNumber = 9;
          });
      }},
     {"play", [] { playFrame([](GameState& s) { s.targetsHit = 1; }); }},
-    {"banner-dead", [] {
+    {"banner-dead",
+     [] {
          playFrame([](GameState& s) {
              s.dead = 1;
              s.lives = 3;
          });
      }},
-    {"banner-game-over", [] {
+    {"banner-game-over",
+     [] {
          playFrame([](GameState& s) {
              s.dead = 1;
              s.gameOver = 1;
              s.lives = 0;
          });
      }},
-    {"banner-completed", [] {
+    {"banner-completed",
+     [] {
          playFrame([](GameState& s) {
              s.completed = 1;
              s.targetsHit = 3;
          });
      }},
-    {"closing-banner", [] {
+    {"closing-banner",
+     [] {
          playFrame([](GameState& s) {
              s.briefing = 1;
              s.levelNumber = 0;
