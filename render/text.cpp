@@ -65,10 +65,9 @@ int loadTextures() {
     std::optional<platform::Image> images[2];
     int missing = 0;
     for (int i = 0; i < 2; ++i) {
-        if (std::FILE* file = std::fopen(textureFileNames[i], "rb")) {
-            std::fclose(file);
-            images[i] = platform::loadBmp(textureFileNames[i]);
-        }
+        // The loader finds a missing file itself; a separate open beforehand would wait forever
+        // on a FIFO in the picture's place.
+        images[i] = platform::loadBmp(textureFileNames[i]);
         if (!images[i]) ++missing;
     }
     if (missing != 0) return 0;

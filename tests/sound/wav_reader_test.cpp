@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "tests/hostile_files.h"
 #include "tests/sound/wav_bytes.h"
 
 using namespace wavbytes;
@@ -150,6 +151,29 @@ TEST(WaveReader, MissingFileFails) {
     WaveChunks chunks;
     EXPECT_EQ(readWaveFile("/nonexistent/folder/sound.wav", bytes, chunks), 0);
     EXPECT_EQ(readWaveFile(nullptr, bytes, chunks), 0);
+}
+
+// A FIFO, a link to /dev/zero or a folder in place of a sound, or a well-formed file larger than
+// any sound of the game, is refused without blocking and without reading it whole.
+TEST(WaveReader, OnlyRegularFilesWithinTheLimitAreRead) {
+    const Scratch scratch("glimmer_wav_reader_hostile");
+    const std::string path = scratch.path("sound.wav");
+    const uint64_t oversized = WAVE_FILE_LIMIT + 1;
+    const Bytes header = riff(
+        "WAVE", join({fmtPcm, chunk("data", Bytes{}, static_cast<int64_t>(oversized - 44))}),
+        static_cast<int64_t>(oversized - 8));
+    std::vector<hostile::Named> kinds(std::begin(hostile::kinds), std::end(hostile::kinds));
+    kinds.push_back({hostile::Kind::Oversized, "a whole file one byte over the limit"});
+    for (const hostile::Named& k : kinds) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(hostile::make(k.kind, path, oversized, std::string(header.begin(), header.end())));
+        EXPECT_EQ(hostile::inChild([&] {
+                      std::vector<uint8_t> bytes;
+                      WaveChunks chunks;
+                      return readWaveFile(path.c_str(), bytes, chunks);
+                  }),
+                  0);
+    }
 }
 
 // Files written by sox: what the reader finds, and what the platform's conversion makes of the
