@@ -45,8 +45,9 @@ int countXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// The game with message boxes on stderr (the full-screen question answered Yes) and no sound card.
-Launched launch(const char* fullscreenMode) {
+// The game with message boxes on stderr (the full-screen question answered Yes) and no sound card;
+// with `noDisplay` as a player without any display would start it.
+Launched launch(const char* fullscreenMode, bool noDisplay = false) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     pid_t pid = fork();
@@ -56,6 +57,12 @@ Launched launch(const char* fullscreenMode) {
         setenv("GLIMMERHAUS_MESSAGES", "stderr", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (fullscreenMode) setenv("GLIMMERHAUS_FULLSCREEN", fullscreenMode, 1);
+        if (noDisplay) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("GLIMMERHAUS_ALLOW_HEADLESS_VIDEO");
+        }
         execl(GLIMMERHAUS_BINARY, GLIMMERHAUS_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -193,6 +200,16 @@ TEST_F(SmokeTest, WindowShowsClearedFrames) {
     requestClose(display, w);
     EXPECT_EQ(waitForExit(game), 0);
     drain(game);
+}
+
+// No display at all: SDL would fall back to drawing nowhere, and the game must not run unseen. It
+// says "Window Creation Error." and ends the way that failure ends, with exit code 0.
+TEST(NoDisplay, TheGameSaysItCannotCreateItsWindowAndEnds) {
+    Launched game = launch(nullptr, true);
+    ASSERT_GT(game.pid, 0);
+    EXPECT_EQ(waitForExit(game), 0);
+    const std::string err = drain(game);
+    EXPECT_NE(err.find("ERROR: Window Creation Error."), std::string::npos) << err;
 }
 
 // A private X server whose only mode is the game's own 640 x 480, so full screen is granted.
