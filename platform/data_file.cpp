@@ -92,7 +92,7 @@ DataFileStatus readDataFileStart(const char* path, void* buffer, size_t size, si
     RegularFile file(path);
     if (file.status() != DataFileStatus::Read) return file.status();
     return file.readUpTo(static_cast<uint8_t*>(buffer), size, got) ? DataFileStatus::Read
-                                                                     : DataFileStatus::ReadError;
+                                                                   : DataFileStatus::ReadError;
 }
 
 }  // namespace platform

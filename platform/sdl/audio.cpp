@@ -37,8 +37,8 @@ bool takeConverted(SDL_AudioStream* stream, size_t room, std::vector<int16_t>& o
     if (samples > room - out.size()) return false;
     const size_t have = out.size();
     out.resize(have + samples);
-    const int got = SDL_AudioStreamGet(stream, out.data() + have,
-                                       static_cast<int>(samples * sizeof(int16_t)));
+    const int got =
+        SDL_AudioStreamGet(stream, out.data() + have, static_cast<int>(samples * sizeof(int16_t)));
     if (got < 0) return false;
     out.resize(have + static_cast<size_t>(got) / sizeof(int16_t));
     return true;

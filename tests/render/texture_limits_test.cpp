@@ -17,11 +17,11 @@ TEST(TextureLimits, PicturesFitOnlyWithinTheDriversSidesAndShapes) {
     const TextureLimits strict{4096, false};
     const TextureLimits modern{16384, true};
     const Case cases[] = {
-        {64, 64, gl11, true},          {128, 64, gl11, false},         {64, 128, gl11, false},
-        {256, 256, gl11, false},       {4096, 1, strict, true},        {8192, 8192, strict, false},
-        {512, 256, strict, true},      {640, 480, strict, false},      {5, 3, strict, false},
-        {640, 480, modern, true},      {16384, 16384, modern, true},   {16385, 16, modern, false},
-        {16, 16385, modern, false},    {0, 16, modern, false},         {16, -4, modern, false},
+        {64, 64, gl11, true},       {128, 64, gl11, false},       {64, 128, gl11, false},
+        {256, 256, gl11, false},    {4096, 1, strict, true},      {8192, 8192, strict, false},
+        {512, 256, strict, true},   {640, 480, strict, false},    {5, 3, strict, false},
+        {640, 480, modern, true},   {16384, 16384, modern, true}, {16385, 16, modern, false},
+        {16, 16385, modern, false}, {0, 16, modern, false},       {16, -4, modern, false},
         {1, 1, gl11, true},
     };
     for (const Case& c : cases) {

@@ -11,8 +11,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -232,8 +232,8 @@ std::string waveHeader(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t
 // The game copied with its data into a folder of its own, where a test may spoil a data file.
 class SpoiltData : public SmokeTest {
   protected:
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("glimmer_spoilt_" + std::to_string(getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("glimmer_spoilt_" + std::to_string(getpid()));
     std::string binary = (folder / "glimmerhaus").string();
     void SetUp() override {
         SmokeTest::SetUp();

@@ -159,14 +159,15 @@ TEST(WaveReader, OnlyRegularFilesWithinTheLimitAreRead) {
     const Scratch scratch("glimmer_wav_reader_hostile");
     const std::string path = scratch.path("sound.wav");
     const uint64_t oversized = WAVE_FILE_LIMIT + 1;
-    const Bytes header = riff(
-        "WAVE", join({fmtPcm, chunk("data", Bytes{}, static_cast<int64_t>(oversized - 44))}),
-        static_cast<int64_t>(oversized - 8));
+    const Bytes header =
+        riff("WAVE", join({fmtPcm, chunk("data", Bytes{}, static_cast<int64_t>(oversized - 44))}),
+             static_cast<int64_t>(oversized - 8));
     std::vector<hostile::Named> kinds(std::begin(hostile::kinds), std::end(hostile::kinds));
     kinds.push_back({hostile::Kind::Oversized, "a whole file one byte over the limit"});
     for (const hostile::Named& k : kinds) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(hostile::make(k.kind, path, oversized, std::string(header.begin(), header.end())));
+        ASSERT_TRUE(
+            hostile::make(k.kind, path, oversized, std::string(header.begin(), header.end())));
         EXPECT_EQ(hostile::inChild([&] {
                       std::vector<uint8_t> bytes;
                       WaveChunks chunks;
@@ -220,8 +221,8 @@ TEST(MixConversion, LongAndLowRateSoundsConvertOrAreRefused) {
             continue;
         }
         const uint64_t frames = c.bytes / static_cast<size_t>(c.channels * c.bits / 8);
-        const uint64_t expected = (frames * 44100 + static_cast<uint64_t>(c.rate) / 2) /
-                                  static_cast<uint64_t>(c.rate);
+        const uint64_t expected =
+            (frames * 44100 + static_cast<uint64_t>(c.rate) / 2) / static_cast<uint64_t>(c.rate);
         ASSERT_EQ(out.size(), expected * 2);
         // Away from the ends, where the resampler fades in and out, every sample is the level
         // (a sound of a few frames is all ends).
