@@ -127,10 +127,19 @@ bool convertToMixFormat(const uint8_t* data, size_t bytes, int rate, int channel
              takeConverted(stream, room, out);
     }
     // SDL's resampler holds back the last few hundred input frames even when flushed, so a
-    // stretch of silence follows the sound through it and is cut off again below.
-    const std::vector<uint8_t> silence(TAIL_FRAMES * frameBytes, bits == 8 ? 0x80 : 0x00);
-    ok = ok && SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
-         SDL_AudioStreamFlush(stream) == 0 && takeConverted(stream, room, out);
+    // stretch of silence follows the sound through it, a piece at a time until the sound's own
+    // last frames are out, and is cut off again below.
+    const size_t wantedSamples = static_cast<size_t>(wanted) * AUDIO_CHANNELS;
+    const std::vector<uint8_t> silence(std::min(pieceBytes, TAIL_FRAMES * frameBytes),
+                                       bits == 8 ? 0x80 : 0x00);
+    for (size_t fed = 0; ok && fed < TAIL_FRAMES * frameBytes && out.size() < wantedSamples;
+         fed += silence.size()) {
+        ok = SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0 &&
+             takeConverted(stream, room, out);
+    }
+    if (ok && out.size() < wantedSamples) {
+        ok = SDL_AudioStreamFlush(stream) == 0 && takeConverted(stream, room, out);
+    }
     SDL_FreeAudioStream(stream);
     if (!ok) {
         out = std::vector<int16_t>();
