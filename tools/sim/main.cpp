@@ -34,15 +34,21 @@ bool parseCount(const char* text, long min, long max, int& value) {
     return true;
 }
 
-// The whole key file; false when it cannot be opened or read (a folder opens but cannot be read).
-// A pipe is fine: scripts may hand the keys over as `--keys <(...)`.
+// Far more than any key script: a line per key event of a day's play.
+constexpr size_t KEY_FILE_LIMIT = size_t{64} << 20;
+
+// The whole key file; false when it cannot be opened or read (a folder opens but cannot be read)
+// or holds more than KEY_FILE_LIMIT bytes (/dev/zero never ends). A pipe is fine: scripts may
+// hand the keys over as `--keys <(...)`.
 bool readKeyFile(const char* path, std::string& text) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
     char block[4096];
     size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-    const bool failed = std::ferror(file) != 0;
+    while (text.size() <= KEY_FILE_LIMIT && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        text.append(block, got);
+    }
+    const bool failed = std::ferror(file) != 0 || text.size() > KEY_FILE_LIMIT;
     std::fclose(file);
     return !failed;
 }
