@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -202,6 +203,12 @@ TEST_F(Drawing, PanelHalvesTheBrightnessUnderIt) {
     expectNear(pixel(400, 420), {204, 153, 102}, 1, "under the empty panel");
     expectNear(pixel(299, 105), {103, 78, 52}, 2, "last pixel inside");
     expectNear(pixel(300, 105), {204, 153, 102}, 1, "first pixel past the right edge");
+    // 200 wide but only 50 high: rows 100 to 149.
+    expectNear(pixel(150, 100), {103, 78, 52}, 2, "lowest row inside");
+    expectNear(pixel(150, 99), {204, 153, 102}, 1, "first row below the bottom edge");
+    expectNear(pixel(150, 149), {103, 78, 52}, 2, "highest row inside");
+    expectNear(pixel(150, 150), {204, 153, 102}, 1, "first row above the top edge");
+    expectNear(pixel(150, 260), {204, 153, 102}, 1, "as far above as the panel is wide");
 
     expectSceneState();
     GLfloat colour[4];
@@ -663,6 +670,38 @@ TEST_F(Pictures, PicturesOfAnyWidthUploadRowByRow) {
     glDeleteTextures(2, made);
     fontTexture = font;
     backgroundTexture = background;
+}
+
+// loadTextures on a driver that cannot take sides that are not powers of two (Mesa told to act
+// as one, in a process of its own): such a picture fails the load instead of becoming a texture
+// that shows nothing, whether the driver says so by its version or only refuses the upload.
+TEST_F(Pictures, PicturesTheDriverCannotTakeFailTheLoad) {
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        const char* version;  // MESA_GL_VERSION_OVERRIDE, or nullptr for the driver's own
+        bool strict;          // sides that are not powers of two are switched off
+        int result;
+    };
+    const Case cases[] = {
+        {"6 x 4 on the usual driver", 6, 4, nullptr, false, 1},
+        {"8 x 4 on a strict driver", 8, 4, nullptr, true, 1},
+        {"6 x 4 on a strict driver", 6, 4, nullptr, true, 0},
+        {"8 x 6 on a strict driver that claims OpenGL 2.1", 8, 6, "2.1", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        art::Picture(c.width, c.height, {1, 1, 1}).writeBmp("data/font.bmp");
+        art::Picture(8, 8, {1, 1, 1}).writeBmp("data/background.bmp");
+        std::string command;
+        if (c.strict) command += "MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_non_power_of_two ";
+        if (c.version) command += std::string("MESA_GL_VERSION_OVERRIDE=") + c.version + " ";
+        command += std::string(GLIMMER_TEXTURE_PROBE) + " " + dir.string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), c.result) << command;
+    }
 }
 
 TEST_F(Drawing, GamePicturesAreUploadedAtTheirSizes) {
