@@ -16,6 +16,7 @@
 #include "shell/scene.h"
 #include "shell/window_proc.h"
 #include "sound/sound_bank.h"
+#include "tests/shell/headless_scene.h"
 #include "world/game_state.h"
 #include "world/world.h"
 
@@ -51,6 +52,7 @@ class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // Some tests run SetUp again between their cases: the folder is made once per test.
+        ASSERT_TRUE(makeHeadlessContext()) << "no surfaceless rendering context";
         if (folder.empty()) {
             home = std::filesystem::current_path();
             folder = makeGameFolder("glimmerhaus-shell");
