@@ -237,8 +237,8 @@ Mesh explosion(Typeface&) {
                 j == 0 || j == rings
                     ? 1.0f
                     : std::fmin(1.2f,
-                                0.6f + 0.75f * fractal(static_cast<float>(i % segments) * 0.9f,
-                                                       static_cast<float>(j) * 0.9f, 2, 42));
+                                0.45f + 1.0f * fractal(static_cast<float>(i % segments) * 1.3f,
+                                                       static_cast<float>(j) * 1.3f, 2, 42));
             Vec3 p = dir * (radius * lump) + Vec3{0, radius, 0};
             p.y = std::fmax(p.y, 0.0f);
             grid.push_back(

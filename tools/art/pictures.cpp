@@ -30,9 +30,9 @@ Picture makeFontSheet(Typeface& font) {
         while (w > 12 && box.right - box.left > cell - 7) box = font.glyphBox(c, h, --w);
         while (h > 12 && box.top - box.bottom > cell - 4) box = font.glyphBox(c, --h, w);
         const int lift = std::clamp(baseline, 2 - box.bottom, cell - 3 - box.top);
-        const float x = static_cast<float>(cellX) + cell / 2.0f - 0.4f -
+        const float x = static_cast<float>(cellX) + cell / 2.0f - 0.7f -
                         static_cast<float>(box.left + box.right) / 2.0f;
-        for (float dx : {0.0f, 0.8f}) {
+        for (float dx : {0.0f, 0.7f, 1.4f}) {
             font.draw(sheet, std::string(1, c), x + dx, static_cast<float>(cellY + lift), h,
                       {1, 1, 1}, w);
         }
