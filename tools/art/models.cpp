@@ -299,7 +299,7 @@ Mesh balloon(Typeface&) {
 // depths of shade. Every face shows bricks of one size: 1 unit long, 2/3 of a unit high.
 Mesh brickWall(Typeface&) {
     Mesh m;
-    const Colour brick{0.85f, 0.4f, 0.27f}, mortar{0.62f, 0.58f, 0.52f};
+    const Colour brick{0.9f, 0.44f, 0.3f}, mortar{0.66f, 0.62f, 0.56f};
     const Picture lit = bricks(128, 128, brick, mortar, 6, 4, 0.0f, 61);
     auto shaded = [&lit](float k) {
         Picture p = lit;
@@ -309,8 +309,8 @@ Mesh brickWall(Typeface&) {
         return p;
     };
     const int top = m.addTexture(lit);
-    const int front = m.addTexture(shaded(0.7f));
-    const int side = m.addTexture(shaded(0.52f));
+    const int front = m.addTexture(shaded(0.6f));
+    const int side = m.addTexture(shaded(0.45f));
     // The sides are 3 units high over 4 wide: three quarters of the picture's 6 courses.
     const UvRect sides{0, 0, 1, 0.75f};
     const UvRect faces[6] = {sides, sides, WHOLE, WHOLE, sides, sides};
