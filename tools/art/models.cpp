@@ -213,11 +213,12 @@ Mesh explosion(Typeface&) {
             const float smoke = fractal(fx * 8, fy * 8, 3, 44);
             const float heat =
                 smoothstep(0.3f, 0.62f, n) * (1.0f - 0.9f * smoothstep(0.56f, 0.66f, smoke));
-            // Hardly any blue even in the cores: under the red tint blue turns fire pink.
-            Colour c = mix(Colour{0.02f, 0.01f, 0.0f}, Colour{0.75f, 0.14f, 0.0f},
+            // Painted in yellows with no blue: the red tint keeps a fifth of the green, which
+            // over the blue-grey floor turns the flame orange, where any blue would turn it pink.
+            Colour c = mix(Colour{0.02f, 0.01f, 0.0f}, Colour{0.7f, 0.45f, 0.0f},
                            smoothstep(0.0f, 0.3f, heat));
-            c = mix(c, Colour{1.0f, 0.6f, 0.04f}, smoothstep(0.3f, 0.6f, heat));
-            c = mix(c, Colour{1.0f, 1.0f, 0.3f}, smoothstep(0.62f, 0.85f, heat));
+            c = mix(c, Colour{1.0f, 0.85f, 0.0f}, smoothstep(0.3f, 0.6f, heat));
+            c = mix(c, Colour{1.0f, 1.0f, 0.25f}, smoothstep(0.62f, 0.85f, heat));
             fire.at(x, y) = c;
         }
     }
