@@ -113,9 +113,10 @@ int main(int argc, char** argv) {
         case solve::Outcome::OUT_OF_MEMORY:
             std::fprintf(stderr,
                          "glimmerhaus-solve: level %ld: no solution found within the %s budget "
-                         "(%llu states in %.2f s, about %zu MB held)\n",
+                         "(%llu states reached, %llu expanded in %.2f s, about %zu MB held)\n",
                          level, r.outcome == solve::Outcome::OUT_OF_TIME ? "time" : "memory",
-                         states, r.seconds, r.peakBytes >> 20);
+                         states, static_cast<unsigned long long>(r.expanded), r.seconds,
+                         r.peakBytes >> 20);
             return 3;
     }
     return 3;

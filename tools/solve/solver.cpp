@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <thread>
-#include <unordered_set>
 
 #include "game/frame_logic.h"
 #include "platform/platform.h"
@@ -26,10 +25,55 @@ constexpr const char* ORDER_NAMES[ORDER_COUNT] = {"UP", "DOWN", "LEFT", "RIGHT",
 // States in a layer are expanded in chunks of this many; each chunk's children stay in order.
 constexpr size_t CHUNK_STATES = 32;
 
-// One square of a state that differs from the start's.
+// One square of a state that differs from the start's: empty floor, a square just like one of
+// the start's (a box pushed on and come to rest), or a Cell of its own in the arena.
 struct CellDiff {
     uint16_t index;
-    Cell cell;
+    uint16_t kind;  // DIFF_EMPTY, DIFF_OWN, or DIFF_START + the start square it equals
+};
+constexpr uint16_t DIFF_EMPTY = 0;
+constexpr uint16_t DIFF_OWN = 1;
+constexpr uint16_t DIFF_START = 2;
+
+// The states seen, by hash: open addressing, half full at most (0 stands for an empty slot).
+class HashSet {
+  public:
+    HashSet() : slots_(1u << 16, 0) {}
+    bool contains(uint64_t h) const {
+        h = h != 0 ? h : 1;
+        for (size_t i = h & mask(); slots_[i] != 0; i = (i + 1) & mask()) {
+            if (slots_[i] == h) return true;
+        }
+        return false;
+    }
+    bool insert(uint64_t h) {
+        h = h != 0 ? h : 1;
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        size_t i = h & mask();
+        for (; slots_[i] != 0; i = (i + 1) & mask()) {
+            if (slots_[i] == h) return false;
+        }
+        slots_[i] = h;
+        ++count_;
+        return true;
+    }
+    size_t size() const { return count_; }
+    size_t bytes() const { return slots_.capacity() * sizeof(uint64_t); }
+
+  private:
+    size_t mask() const { return slots_.size() - 1; }
+    void grow() {
+        std::vector<uint64_t> old(slots_.size() * 2, 0);
+        old.swap(slots_);
+        for (uint64_t h : old) {
+            if (h == 0) continue;
+            size_t i = h & mask();
+            while (slots_[i] != 0) i = (i + 1) & mask();
+            slots_[i] = h;
+        }
+    }
+    std::vector<uint64_t> slots_;
+    size_t count_ = 0;
 };
 
 // A moment at which the bulldozer can take its next order. The board is kept as the squares
@@ -40,6 +84,7 @@ struct State {
     uint32_t parent = 0;  // the number of the state it came from
     uint32_t diffBegin = 0;
     uint32_t diffCount = 0;
+    uint32_t cellBegin = 0;  // its first own Cell in the arena
     uint32_t lastSecondTick = 0;
     GameState game;
     int32_t dozerColumn = -1;
@@ -52,8 +97,10 @@ struct State {
 struct Arena {
     std::vector<State> states;
     std::vector<CellDiff> diffs;
+    std::vector<Cell> cells;  // the squares of kind DIFF_OWN, in the order of their diffs
     size_t bytes() const {
-        return states.capacity() * sizeof(State) + diffs.capacity() * sizeof(CellDiff);
+        return states.capacity() * sizeof(State) + diffs.capacity() * sizeof(CellDiff) +
+               cells.capacity() * sizeof(Cell);
     }
 };
 
@@ -62,9 +109,6 @@ struct Link {
     uint32_t parent;
     Step step;
 };
-
-// Bytes the visited set takes per state (the entry, its bucket and the allocator's share).
-constexpr size_t VISITED_BYTES = 48;
 
 bool settled(const World& w) {
     const Cell* b = w.dozer.cell();
@@ -83,23 +127,34 @@ uint64_t mix(uint64_t h, uint64_t v) {
 // alike, whenever they were reached.
 uint64_t stateHash(const World& w) {
     const GameState& g = w.state;
-    uint64_t h = 0x243F6A8885A308D3ull;
-    h = mix(h, (uint64_t(uint32_t(g.dead)) << 32) | uint32_t(g.completed));
-    h = mix(h, (uint64_t(uint32_t(g.targetsHit)) << 32) | uint32_t(g.targetsTotal));
-    h = mix(h, (uint64_t(uint32_t(g.turretGone)) << 32) | uint32_t(g.lives));
-    h = mix(h, (uint64_t(uint32_t(w.dozer.column)) << 32) | uint32_t(w.dozer.row));
-    for (const Cell& cell : w.grid.cells) {
-        Cell c = cell;
-        if (c.cellType == CELL_BULLDOZER || c.cellType == CELL_BALLOON ||
-            c.cellType == CELL_METAL_BALL) {
-            c.animA = 0.0f;
-            c.animB = 0.0f;
-        }
+    // Four lanes side by side, so the multiplications do not wait on each other; empty squares
+    // add nothing, every other square adds its index with its fields.
+    uint64_t lane[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                        0x082EFA98EC4E6C89ull};
+    lane[0] = mix(lane[0], (uint64_t(uint32_t(g.dead)) << 32) | uint32_t(g.completed));
+    lane[1] = mix(lane[1], (uint64_t(uint32_t(g.targetsHit)) << 32) | uint32_t(g.targetsTotal));
+    lane[2] = mix(lane[2], (uint64_t(uint32_t(g.turretGone)) << 32) | uint32_t(g.lives));
+    lane[3] = mix(lane[3], (uint64_t(uint32_t(w.dozer.column)) << 32) | uint32_t(w.dozer.row));
+    for (int i = 0; i < CELL_COUNT; ++i) {
         uint32_t words[16] = {};
-        std::memcpy(words, &c, sizeof c);
-        for (int i = 0; i < 16; i += 2) h = mix(h, (uint64_t(words[i]) << 32) | words[i + 1]);
+        std::memcpy(words, &w.grid.cells[i], sizeof(Cell));
+        uint32_t any = 0;
+        for (int k = 0; k < 15; ++k) any |= words[k];
+        if (any == 0) continue;
+        const int32_t type = w.grid.cells[i].cellType;
+        if (type == CELL_BULLDOZER || type == CELL_BALLOON || type == CELL_METAL_BALL) {
+            words[8] = 0;  // animA
+            words[9] = 0;  // animB
+        }
+        words[15] = static_cast<uint32_t>(i);
+        for (int k = 0; k < 16; k += 8) {
+            lane[0] = mix(lane[0], (uint64_t(words[k]) << 32) | words[k + 1]);
+            lane[1] = mix(lane[1], (uint64_t(words[k + 2]) << 32) | words[k + 3]);
+            lane[2] = mix(lane[2], (uint64_t(words[k + 4]) << 32) | words[k + 5]);
+            lane[3] = mix(lane[3], (uint64_t(words[k + 6]) << 32) | words[k + 7]);
+        }
     }
-    return h;
+    return mix(mix(lane[0], lane[1]), mix(lane[2], lane[3]));
 }
 
 // Nothing is on its way that could end the level without another order: no fuse burning, no
@@ -194,7 +249,8 @@ class Search {
         if (!makeRoot(result)) return finish(result);
         while (!frontier_.states.empty()) {
             std::vector<Arena> chunks = expandLayer();
-            const bool found = acceptLayer(chunks, result);
+            // A layer cut short by the budget is not taken in: the budget ends the search now.
+            const bool found = stop_.load() == 0 && acceptLayer(chunks, result);
             if (found) {
                 result.outcome = Outcome::SOLVED;
                 return finish(result);
@@ -229,6 +285,16 @@ class Search {
             result.outcome = Outcome::NOT_PLAYABLE;
             return false;
         }
+        // One start square of each kind of content: what a pushed object is compared with.
+        for (int i = 0; i < CELL_COUNT; ++i) {
+            const Cell& c = w.grid.cells[i];
+            if (sameCell(c, Cell{}) || c.cellType == CELL_BULLDOZER || c.cellType == CELL_BALLOON) {
+                continue;
+            }
+            bool seen = false;
+            for (int k : startKinds_) seen = seen || sameCell(c, w.grid.cells[k]);
+            if (!seen) startKinds_.push_back(i);
+        }
         State root;
         root.hash = stateHash(w);
         root.game = w.state;
@@ -245,9 +311,17 @@ class Search {
 
     void restore(World& w, PlaySession& s, const State& st, const Arena& arena) const {
         w = start_;
+        uint32_t own = st.cellBegin;
         for (uint32_t i = 0; i < st.diffCount; ++i) {
             const CellDiff& d = arena.diffs[st.diffBegin + i];
-            w.grid.cells[d.index] = d.cell;
+            Cell& c = w.grid.cells[d.index];
+            if (d.kind == DIFF_EMPTY) {
+                c = Cell{};
+            } else if (d.kind == DIFF_OWN) {
+                c = arena.cells[own++];
+            } else {
+                c = start_.grid.cells[d.kind - DIFF_START];
+            }
         }
         w.state = st.game;
         w.dozer.column = st.dozerColumn;
@@ -266,10 +340,12 @@ class Search {
         child.hash = hash;
         child.parent = parent.node;
         child.diffBegin = static_cast<uint32_t>(out.diffs.size());
+        child.cellBegin = static_cast<uint32_t>(out.cells.size());
         for (int i = 0; i < CELL_COUNT; ++i) {
-            if (std::memcmp(&w.grid.cells[i], &start_.grid.cells[i], sizeof(Cell)) != 0) {
-                out.diffs.push_back(CellDiff{static_cast<uint16_t>(i), w.grid.cells[i]});
-            }
+            const Cell& c = w.grid.cells[i];
+            if (sameCell(c, start_.grid.cells[i])) continue;
+            out.diffs.push_back(CellDiff{static_cast<uint16_t>(i), diffKind(c)});
+            if (out.diffs.back().kind == DIFF_OWN) out.cells.push_back(c);
         }
         child.diffCount = static_cast<uint32_t>(out.diffs.size()) - child.diffBegin;
         child.lastSecondTick = s.lastSecondTick;
@@ -280,6 +356,20 @@ class Search {
         child.goal = goal;
         child.step = step;
         out.states.push_back(child);
+    }
+
+    static bool sameCell(const Cell& a, const Cell& b) {
+        return std::memcmp(&a, &b, sizeof(Cell)) == 0;
+    }
+
+    // How a square that differs from the start's is kept.
+    uint16_t diffKind(const Cell& c) const {
+        if (sameCell(c, Cell{})) return DIFF_EMPTY;
+        for (int index : startKinds_) {
+            if (sameCell(c, start_.grid.cells[index]))
+                return static_cast<uint16_t>(DIFF_START + index);
+        }
+        return DIFF_OWN;
     }
 
     void expandState(Worker& worker, const State& st, Arena& out) const {
@@ -298,7 +388,7 @@ class Search {
                 playOrder(worker.trial, session, host_, order, st.heldKey, options_, step);
             if (r == OrderResult::REFUSED || r == OrderResult::DEAD) continue;
             const uint64_t hash = stateHash(worker.trial);
-            if (r == OrderResult::TAKEN && visited_.count(hash) != 0) continue;
+            if (r == OrderResult::TAKEN && visited_.contains(hash)) continue;
             int completedFrame = step.endFrame;
             const uint8_t key = order == ORDER_WAIT ? 0 : ORDER_KEYS[order];
             const bool goal =
@@ -353,7 +443,7 @@ class Search {
         Arena next;
         for (Arena& chunk : chunks) {
             for (State& child : chunk.states) {
-                if (!visited_.insert(child.hash).second) continue;
+                if (!visited_.insert(child.hash)) continue;
                 child.node = static_cast<uint32_t>(links_.size());
                 links_.push_back(Link{child.parent, child.step});
                 if (child.goal) {
@@ -361,9 +451,16 @@ class Search {
                     return true;
                 }
                 const uint32_t begin = static_cast<uint32_t>(next.diffs.size());
-                next.diffs.insert(next.diffs.end(), chunk.diffs.begin() + child.diffBegin,
-                                  chunk.diffs.begin() + child.diffBegin + child.diffCount);
+                const auto diffs = chunk.diffs.begin() + child.diffBegin;
+                next.diffs.insert(next.diffs.end(), diffs, diffs + child.diffCount);
+                const uint32_t own = static_cast<uint32_t>(
+                    std::count_if(diffs, diffs + child.diffCount,
+                                  [](const CellDiff& d) { return d.kind == DIFF_OWN; }));
+                const uint32_t cellBegin = static_cast<uint32_t>(next.cells.size());
+                const auto cells = chunk.cells.begin() + child.cellBegin;
+                next.cells.insert(next.cells.end(), cells, cells + own);
                 child.diffBegin = begin;
+                child.cellBegin = cellBegin;
                 next.states.push_back(child);
             }
             chunk = Arena{};
@@ -382,8 +479,7 @@ class Search {
     }
 
     size_t fixedBytes() const {
-        return visited_.size() * VISITED_BYTES + links_.capacity() * sizeof(Link) +
-               frontier_.bytes();
+        return visited_.bytes() + links_.capacity() * sizeof(Link) + frontier_.bytes();
     }
     void notePeak(size_t bytes) {
         size_t seen = peak_.load();
@@ -411,7 +507,8 @@ class Search {
     int threads_ = 1;
     const FrameHost host_ = sim::virtualClockHost();
     Arena frontier_;
-    std::unordered_set<uint64_t> visited_;
+    HashSet visited_;
+    std::vector<int> startKinds_;
     std::vector<Link> links_;
     std::atomic<int> stop_{0};  // 1: out of time, 2: out of memory
     std::atomic<size_t> peak_{0};
