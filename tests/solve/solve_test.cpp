@@ -126,7 +126,8 @@ TEST_F(SolveTest, TheProgramsSolutionsReplayInTheSimulatorToACompletedLevel) {
         // The crate burns in frames 1 to 5, explodes in frame 14 and its explosion is gone in
         // frame 31: four waits of 9 frames from frame 2 on, then the push.
         {"waits for a crate to burn", burningCrate, "", 0, 1, 1, 4},
-        {"nothing to do", shutIn, "", 1, 0, 0, 0},
+        // Finite only because a balloon's bob is no part of a state: else every wait is new.
+        {"nothing to do", shutIn, "--time 20", 1, 0, 0, 0},
         {"budget too small", openBoard, "--time 0.000001", 3, 0, 0, 0},
         {"no such level", [] {}, "--level 2", 2, 0, 0, 0},
         {"bad budget", [] {}, "--memory 0", 2, 0, 0, 0},
