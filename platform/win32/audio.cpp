@@ -4,6 +4,7 @@
 // play cursor. File samples are converted with the Audio Compression Manager's PCM converter.
 #include "platform/audio.h"
 
+#include <algorithm>
 #include <cstring>
 
 // <windows.h> first: the multimedia and DirectSound headers build on its types.
@@ -200,11 +201,13 @@ bool convertToMixFormat(const uint8_t* data, size_t bytes, int rate, int channel
     const size_t frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
     bytes -= bytes % frameBytes;
     if (bytes == 0) return true;
-    // ACM counts bytes in a DWORD: the converted sound must fit one, whatever the file's rate.
-    const uint64_t convertedBytes = static_cast<uint64_t>(bytes / frameBytes) * AUDIO_RATE /
-                                        static_cast<uint64_t>(rate) * FRAME_BYTES +
-                                    FRAME_BYTES;
-    if (convertedBytes > static_cast<uint64_t>(INT32_MAX)) return false;
+    // The length at the mixing rate decides before any work whether the sound is converted; the
+    // limit also keeps the converter's byte counts within a DWORD.
+    const uint64_t inFrames = bytes / frameBytes;
+    if (inFrames > UINT64_MAX / AUDIO_RATE) return false;
+    const uint64_t wanted =
+        (inFrames * AUDIO_RATE + static_cast<uint64_t>(rate) / 2) / static_cast<uint64_t>(rate);
+    if (wanted > AUDIO_CONVERTED_FRAME_LIMIT) return false;
 
     WAVEFORMATEX source{};
     source.wFormatTag = WAVE_FORMAT_PCM;
@@ -243,9 +246,15 @@ bool convertToMixFormat(const uint8_t* data, size_t bytes, int rate, int channel
     }
     acmStreamClose(stream, 0);
     if (!ok) return false;
-    const size_t frames = header.cbDstLengthUsed / FRAME_BYTES;
-    out.resize(frames * AUDIO_CHANNELS);
+    // The converter may end a frame or two short of the sound's length at the mixing rate: the
+    // last frame is held for those, so every back end gives a sound the same length.
+    const size_t frames = std::min<size_t>(header.cbDstLengthUsed / FRAME_BYTES, wanted);
+    out.assign(static_cast<size_t>(wanted) * AUDIO_CHANNELS, 0);
     std::memcpy(out.data(), output.data(), frames * FRAME_BYTES);
+    for (size_t f = frames; f > 0 && f < wanted; ++f) {
+        out[f * AUDIO_CHANNELS] = out[(frames - 1) * AUDIO_CHANNELS];
+        out[f * AUDIO_CHANNELS + 1] = out[(frames - 1) * AUDIO_CHANNELS + 1];
+    }
     return true;
 }
 

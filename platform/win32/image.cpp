@@ -7,14 +7,13 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/data_file.h"
 #include "platform/win32/win32_window.h"
 
 namespace platform {
 namespace {
 
 constexpr int64_t SIDE_LIMIT = 8192;
-// A picture at the side limit in 32 bits, its headers and a generous palette.
-constexpr size_t FILE_LIMIT = static_cast<size_t>(SIDE_LIMIT * SIDE_LIMIT * 4 + 4096);
 
 constexpr size_t FILE_HEADER = 14;
 
@@ -124,7 +123,7 @@ std::unique_ptr<uint8_t[]> headerCopy(const uint8_t* file, const Layout& layout)
 std::optional<Image> decodeBmp(const void* data, size_t size) {
     const auto* file = static_cast<const uint8_t*>(data);
     Layout layout;
-    if (data == nullptr || size > FILE_LIMIT || !findLayout(file, size, layout))
+    if (data == nullptr || size > PICTURE_FILE_LIMIT || !findLayout(file, size, layout))
         return std::nullopt;
     const std::unique_ptr<uint8_t[]> info = headerCopy(file, layout);
     // The rows may not start on an aligned address in the caller's bytes; GDI gets its own copy.
@@ -173,24 +172,9 @@ std::optional<Image> decodeBmp(const void* data, size_t size) {
 }
 
 std::optional<Image> loadBmp(const char* path) {
-    if (path == nullptr) return std::nullopt;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::optional<Image> image;
-    LARGE_INTEGER size{};
-    // Only plain files of a size a picture can have: no devices, no pipes, nothing endless.
-    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
-        static_cast<uint64_t>(size.QuadPart) <= FILE_LIMIT) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(size.QuadPart));
-        DWORD got = 0;
-        if (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-            got == bytes.size()) {
-            image = decodeBmp(bytes.data(), bytes.size());
-        }
-    }
-    CloseHandle(file);
-    return image;
+    std::vector<uint8_t> bytes;
+    if (readDataFile(path, PICTURE_FILE_LIMIT, bytes) != DataFileStatus::Read) return std::nullopt;
+    return decodeBmp(bytes.data(), bytes.size());
 }
 
 }  // namespace platform

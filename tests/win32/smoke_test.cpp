@@ -1,11 +1,15 @@
 // The Windows game itself, started as a player would (its own process, its own folder with data/
-// beside it) and watched from outside: the full-screen window and display mode, the windowed
-// fall-back after the question, closing, and the start-up failure box read and answered with a
-// key press. Every wait is bounded and a game left running is killed.
+// beside it) and watched from outside: the full-screen window and display mode, the main menu on
+// the screen, the windowed fall-back after the question, closing, and the start-up failure boxes
+// read and answered with a key press. Every wait is bounded and a game left running is killed.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/win32/win32_window.h"
 
@@ -28,6 +32,15 @@ class Game {
         fs::create_directories(folder_);
         fs::copy_file(gameExe, folder_ / "glimmerhaus.exe");
         fs::copy(gameExe.parent_path() / "data", folder_ / "data");
+        // Until the level files ship, an empty board of 400 squares stands in for level 1.
+        if (!fs::exists(folder_ / "data" / "level1.map")) {
+            std::FILE* level = _wfopen((folder_ / "data" / "level1.map").c_str(), L"wb");
+            if (level) {
+                const std::vector<char> board(24000, 0);
+                std::fwrite(board.data(), 1, board.size(), level);
+                std::fclose(level);
+            }
+        }
         for (const std::string& name : missing) fs::remove(folder_ / "data" / name);
 
         SetEnvironmentVariableA("GLIMMERHAUS_FULLSCREEN", refuseFullscreen ? "refuse" : nullptr);
@@ -88,13 +101,48 @@ std::string boxText(HWND box) {
     return text;
 }
 
+// The top-left 640 x 480 of the screen as GDI reads it back: (red, green, blue) per pixel.
+struct Screen {
+    std::vector<uint8_t> bgra = std::vector<uint8_t>(640 * 480 * 4);
+    std::array<int, 3> at(int x, int y) const {
+        const uint8_t* p = &bgra[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4];
+        return {p[2], p[1], p[0]};
+    }
+};
+
+bool grabScreen(Screen& out) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 640;
+    info.bmiHeader.biHeight = -480;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP target = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = target != nullptr;
+    if (ok) {
+        HGDIOBJ old = SelectObject(memory, target);
+        ok = BitBlt(memory, 0, 0, 640, 480, screen, 0, 0, SRCCOPY) != FALSE;
+        GdiFlush();
+        if (ok) std::memcpy(out.bgra.data(), bits, out.bgra.size());
+        SelectObject(memory, old);
+        DeleteObject(target);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
 // Answers a box as the player does: ENTER on its default button.
 void pressEnter(HWND box) {
     PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
     PostMessageA(box, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001));
 }
 
-TEST(WindowsGame, StartsFullScreenAndClosingExitsWithZero) {
+TEST(WindowsGame, StartsFullScreenOnTheMainMenuAndClosingExitsWithZero) {
     const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
     Game game({}, false);
     ASSERT_TRUE(game.started());
@@ -111,6 +159,29 @@ TEST(WindowsGame, StartsFullScreenAndClosingExitsWithZero) {
     EXPECT_FALSE(style & WS_CAPTION);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640) << "the display mode was not changed";
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+
+    // The main menu: the backdrop behind everything and the version text in dark green at the
+    // right end of the bottom row (x 588 to 639, the bottom 13 rows).
+    Sleep(500);  // let it draw some frames
+    Screen shot;
+    ASSERT_TRUE(grabScreen(shot));
+    int versionInk = 0, greenLeftOfIt = 0, lit = 0;
+    for (int y = 467; y < 480; ++y) {
+        for (int x = 540; x < 640; ++x) {
+            const auto c = shot.at(x, y);
+            const bool green = c[1] > 90 && c[1] > c[0] + 50 && c[1] > c[2] + 50;
+            if (green) ++(x >= 588 ? versionInk : greenLeftOfIt);
+        }
+    }
+    for (int y = 0; y < 480; y += 40) {
+        for (int x = 0; x < 640; x += 40) {
+            const auto c = shot.at(x, y);
+            if (c[0] + c[1] + c[2] > 0) ++lit;
+        }
+    }
+    EXPECT_GT(versionInk, 20) << "v1.0 in dark green";
+    EXPECT_EQ(greenLeftOfIt, 0) << "nothing green before x = 588";
+    EXPECT_GT(lit, 150) << "the backdrop covers the frame (of 192 samples)";
 
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.waitForExit(), 0);
@@ -146,6 +217,8 @@ TEST(WindowsGame, StartUpFailuresShowTheirBoxAfterTheDisplayIsRestored) {
     const Case cases[] = {
         {"the last sound file missing", {"wooddrag.wav"}, "Error opening file"},
         {"the music missing", {"music.wav"}, "Error opening file"},
+        {"model 7 missing", {"model07.3DOBJ"}, "Initialization Failed."},
+        {"the font sheet missing", {"font.bmp"}, "Initialization Failed."},
     };
     const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
     for (const Case& c : cases) {
