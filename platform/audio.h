@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -36,6 +37,23 @@ void closeAudioDevice();
 // The longest sound the conversion makes: 2^26 frames, about 25 minutes at the mixing rate and
 // 256 MiB of samples. The game's longest, the music, is about a minute.
 constexpr size_t AUDIO_CONVERTED_FRAME_LIMIT = size_t{1} << 26;
+
+// The length, in frames at the mixing rate rounded to the nearest, that convertToMixFormat gives
+// `bytes` sample bytes in this format: every back end converts to exactly this length. Nothing
+// for a format the conversion does not take or a length beyond AUDIO_CONVERTED_FRAME_LIMIT, which
+// is decided before any work is done.
+inline std::optional<uint64_t> mixFramesFor(size_t bytes, int rate, int channels, int bits) {
+    if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2) || rate <= 0) {
+        return std::nullopt;
+    }
+    const uint64_t inFrames =
+        bytes / (static_cast<size_t>(channels) * static_cast<size_t>(bits / 8));
+    if (inFrames > UINT64_MAX / AUDIO_RATE) return std::nullopt;
+    const uint64_t frames =
+        (inFrames * AUDIO_RATE + static_cast<uint64_t>(rate) / 2) / static_cast<uint64_t>(rate);
+    if (frames > AUDIO_CONVERTED_FRAME_LIMIT) return std::nullopt;
+    return frames;
+}
 
 // Converts PCM samples (`bits` 8 unsigned or 16 signed little-endian, 1 or 2 channels interleaved,
 // `rate` frames per second) into the mixing format, replacing `out` with whole stereo frames.

@@ -94,17 +94,12 @@ void closeAudioDevice() {
 bool convertToMixFormat(const uint8_t* data, size_t bytes, int rate, int channels, int bits,
                         std::vector<int16_t>& out) {
     out.clear();
-    if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2) || rate <= 0) return false;
+    const std::optional<uint64_t> length = mixFramesFor(bytes, rate, channels, bits);
+    if (!length) return false;
+    const uint64_t wanted = *length;
     const size_t frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
     bytes -= bytes % frameBytes;
     if (bytes == 0) return true;
-    // The length the sound will have at the mixing rate decides, before any work is done,
-    // whether it can be converted at all.
-    const uint64_t inFrames = bytes / frameBytes;
-    if (inFrames > UINT64_MAX / AUDIO_RATE) return false;
-    const uint64_t wanted =
-        (inFrames * AUDIO_RATE + static_cast<uint64_t>(rate) / 2) / static_cast<uint64_t>(rate);
-    if (wanted > AUDIO_CONVERTED_FRAME_LIMIT) return false;
 
     SDL_AudioStream* stream =
         SDL_NewAudioStream(bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(channels), rate,

@@ -197,17 +197,13 @@ void closeAudioDevice() {
 bool convertToMixFormat(const uint8_t* data, size_t bytes, int rate, int channels, int bits,
                         std::vector<int16_t>& out) {
     out.clear();
-    if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2) || rate <= 0) return false;
+    // The limit also keeps the converter's byte counts within a DWORD.
+    const std::optional<uint64_t> length = mixFramesFor(bytes, rate, channels, bits);
+    if (!length) return false;
+    const uint64_t wanted = *length;
     const size_t frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
     bytes -= bytes % frameBytes;
     if (bytes == 0) return true;
-    // The length at the mixing rate decides before any work whether the sound is converted; the
-    // limit also keeps the converter's byte counts within a DWORD.
-    const uint64_t inFrames = bytes / frameBytes;
-    if (inFrames > UINT64_MAX / AUDIO_RATE) return false;
-    const uint64_t wanted =
-        (inFrames * AUDIO_RATE + static_cast<uint64_t>(rate) / 2) / static_cast<uint64_t>(rate);
-    if (wanted > AUDIO_CONVERTED_FRAME_LIMIT) return false;
 
     WAVEFORMATEX source{};
     source.wFormatTag = WAVE_FORMAT_PCM;

@@ -26,7 +26,7 @@ void pull(void* user, int16_t* out, int frames) {
 }
 
 bool waitForCalls(const Pulls& p, int calls) {
-    for (int i = 0; i < 400 && p.calls < calls; ++i) Sleep(5);
+    for (int i = 0; i < 2000 && p.calls < calls; ++i) Sleep(5);  // up to 10 s on a busy machine
     return p.calls >= calls;
 }
 

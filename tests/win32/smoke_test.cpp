@@ -161,23 +161,28 @@ TEST(WindowsGame, StartsFullScreenOnTheMainMenuAndClosingExitsWithZero) {
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
 
     // The main menu: the backdrop behind everything and the version text in dark green at the
-    // right end of the bottom row (x 588 to 639, the bottom 13 rows).
-    Sleep(500);  // let it draw some frames
-    Screen shot;
-    ASSERT_TRUE(grabScreen(shot));
+    // right end of the bottom row (x 588 to 639, the bottom 13 rows). The window shows before the
+    // models load, so the screen is looked at until the menu is there or the wait is over.
     int versionInk = 0, greenLeftOfIt = 0, lit = 0;
-    for (int y = 467; y < 480; ++y) {
-        for (int x = 540; x < 640; ++x) {
-            const auto c = shot.at(x, y);
-            const bool green = c[1] > 90 && c[1] > c[0] + 50 && c[1] > c[2] + 50;
-            if (green) ++(x >= 588 ? versionInk : greenLeftOfIt);
+    for (DWORD waited = 0; waited < WAIT_MS; waited += 100) {
+        Screen shot;
+        ASSERT_TRUE(grabScreen(shot));
+        versionInk = greenLeftOfIt = lit = 0;
+        for (int y = 467; y < 480; ++y) {
+            for (int x = 540; x < 640; ++x) {
+                const auto c = shot.at(x, y);
+                const bool green = c[1] > 90 && c[1] > c[0] + 50 && c[1] > c[2] + 50;
+                if (green) ++(x >= 588 ? versionInk : greenLeftOfIt);
+            }
         }
-    }
-    for (int y = 0; y < 480; y += 40) {
-        for (int x = 0; x < 640; x += 40) {
-            const auto c = shot.at(x, y);
-            if (c[0] + c[1] + c[2] > 0) ++lit;
+        for (int y = 0; y < 480; y += 40) {
+            for (int x = 0; x < 640; x += 40) {
+                const auto c = shot.at(x, y);
+                if (c[0] + c[1] + c[2] > 0) ++lit;
+            }
         }
+        if (versionInk > 20 && lit > 150) break;
+        Sleep(100);
     }
     EXPECT_GT(versionInk, 20) << "v1.0 in dark green";
     EXPECT_EQ(greenLeftOfIt, 0) << "nothing green before x = 588";

@@ -1,0 +1,47 @@
+// The system part of the data file reader on POSIX: the file is opened without blocking (so a
+// FIFO with no writer cannot hold start-up), then fstat decides whether it is a regular file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/system_file.h"
+
+namespace platform {
+
+SystemFile::SystemFile(const char* path) {
+    if (path == nullptr) return;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    handle_ = fd;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        status_ = DataFileStatus::NotRegularFile;
+        return;
+    }
+    size_ = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    status_ = DataFileStatus::Read;
+}
+
+SystemFile::~SystemFile() {
+    if (handle_ >= 0) close(static_cast<int>(handle_));
+}
+
+bool SystemFile::readUpTo(uint8_t* buffer, size_t size, size_t& got) {
+    got = 0;
+    while (got < size) {
+        const ssize_t n = read(static_cast<int>(handle_), buffer + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::FILE* openMemoryStream(void* data, size_t size) {
+    return fmemopen(data, size, "rb");
+}
+
+}  // namespace platform
