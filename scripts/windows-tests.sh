@@ -28,7 +28,8 @@ trap finish EXIT
 for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$displayfile")"
 
-timeout 300 wineboot --init >/dev/null 2>&1
+echo "Windows stage: a Wine prefix of its own in $WINEPREFIX"
+timeout 300 wineboot --init >"$scratch/wineboot.log" 2>&1 || { cat "$scratch/wineboot.log"; exit 1; }
 cat >"$scratch/desktop.reg" <<'REG'
 REGEDIT4
 
@@ -44,10 +45,11 @@ timeout 60 wineserver -k >/dev/null 2>&1 || true
 timeout 60 wineserver -w || true
 
 fixtures="$scratch/fixtures"
+log="$scratch/fixtures.log"
 GLIMMER_FIXTURES="$fixtures" "$host_build/tests/render/render_unit_tests" \
-  --gtest_filter='BmpLoader*' >/dev/null
+  --gtest_filter='BmpLoader*' >"$log" 2>&1 || { cat "$log"; exit 1; }
 GLIMMER_FIXTURES="$fixtures" "$host_build/tests/sound/wav_reader_test" \
-  --gtest_filter='WaveReader.FilesWrittenBySox' >/dev/null
+  --gtest_filter='WaveReader.FilesWrittenBySox' >"$log" 2>&1 || { cat "$log"; exit 1; }
 GLIMMER_FIXTURES="$(timeout 30 winepath -w "$fixtures")"
 export GLIMMER_FIXTURES
 
