@@ -16,6 +16,17 @@ namespace levels {
 
 namespace {
 
+// A balloon's glyph is the digit of its colour.
+constexpr Glyph balloonGlyph(int32_t colour) {
+    return {static_cast<char>('0' + colour), "balloon",
+            Cell{.cellType = CELL_BALLOON,
+                 .param = colour,
+                 .enduranceMax = 20,
+                 .endurance = 20,
+                 .enduranceRegen = 1,
+                 .beamRule = BEAM_STOP}};
+}
+
 // Standard values: the beam stops at walls, crates, kegs, balloons, the turret and the bulldozer,
 // and reflects off every shiny metal thing. Every heated object cools by 1 per step, so the beam's
 // 2 per look nets 1 per frame: in the beam a keg or a crate is lit after a second (30 frames) and
@@ -50,21 +61,13 @@ constexpr Glyph GLYPHS[] = {
           .enduranceRegen = 1,
           .beamRule = BEAM_STOP}},
     {'T', "laser turret", Cell{.cellType = CELL_TURRET, .beamRule = BEAM_STOP}},
-#define GLIMMER_BALLOON(colour)                                                               \
-    {                                                                                         \
-        static_cast<char>('0' + (colour)), "balloon", Cell {                                  \
-            .cellType = CELL_BALLOON, .param = (colour), .enduranceMax = 20, .endurance = 20, \
-            .enduranceRegen = 1, .beamRule = BEAM_STOP                                        \
-        }                                                                                     \
-    }
-    GLIMMER_BALLOON(0),
-    GLIMMER_BALLOON(1),
-    GLIMMER_BALLOON(2),
-    GLIMMER_BALLOON(3),
-    GLIMMER_BALLOON(4),
-    GLIMMER_BALLOON(5),
-    GLIMMER_BALLOON(6),
-#undef GLIMMER_BALLOON
+    balloonGlyph(0),
+    balloonGlyph(1),
+    balloonGlyph(2),
+    balloonGlyph(3),
+    balloonGlyph(4),
+    balloonGlyph(5),
+    balloonGlyph(6),
     // Any other type code: an all-zero square whose "at" line gives the type.
     {'?', "other", Cell{}},
 };
