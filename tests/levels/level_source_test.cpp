@@ -118,6 +118,7 @@ TEST(LevelSource, BadSourcesNameFileLineAndColumn) {
     const std::string row(GRID_SIZE, '.');
     const Case cases[] = {
         {"unknown glyph", "; comment\n" + source({"..x"}), "bad.txt:2:3: unknown map symbol 'x'"},
+        {"tab in the map", source({"..\t"}), "bad.txt:1:3: unknown map symbol 0x09"},
         {"short row", row + "\n....\n" + row + "\n", "bad.txt:2:5: a map row has 20 squares"},
         {"long row", source({row + "#"}), "bad.txt:1:21: a map row has 20 squares"},
         {"too few rows", row + "\n" + row + "\n", "bad.txt:3:1: the map has 2 rows"},
