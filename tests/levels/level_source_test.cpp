@@ -68,6 +68,20 @@ TEST(LevelSource, GlyphsGiveTheStandardValuesThatMakeTheRulesHold) {
     EXPECT_NE(cells[7].param, ROLL_ON) << "the bulldozer stops at each square";
 }
 
+// The decompiler picks each object's own glyph, so a map of standard objects needs no "at" lines.
+TEST(LevelSource, EveryGlyphComesBackAsItself) {
+    int count = 0;
+    const levels::Glyph* glyphs = levels::glyphTable(count);
+    for (int g = 0; g < count; ++g) {
+        if (glyphs[g].symbol == '?') continue;
+        const std::string text = source({std::string(1, glyphs[g].symbol)});
+        Cell cells[CELL_COUNT];
+        std::string error;
+        ASSERT_TRUE(levels::compileLevel(text, "g.txt", cells, error)) << error;
+        EXPECT_EQ(levels::decompileLevel(cells), text) << glyphs[g].object;
+    }
+}
+
 TEST(LevelSource, AtLinesSetFieldsOfTheirSquare) {
     Cell cells[CELL_COUNT];
     std::string error;
