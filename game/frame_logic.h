@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/input_state.h"
+#include "world/game_state.h"
 
 struct World;
 
@@ -48,6 +49,15 @@ struct FrameHost {
 
 void setFrameHost(const FrameHost& host);
 const FrameHost& frameHost();
+
+// The uncle briefs levels 1 to 11. The level switch after the last level finds no file and
+// leaves a level number outside that range behind its pending dialog: then all the puzzles are
+// beaten, the closing banner shows instead of a dialog, and SPACE returns to the main menu.
+inline constexpr int32_t BRIEFED_LEVEL_COUNT = 11;
+inline bool allPuzzlesBeaten(const GameState& state) {
+    return state.briefing != 0 &&
+           (state.levelNumber < 1 || state.levelNumber > BRIEFED_LEVEL_COUNT);
+}
 
 inline constexpr uint32_t FRAME_MINIMUM_MS = 30;  // the in-game frame's cap, and the game's pace
 inline constexpr float CAMERA_FOLLOW_FACTOR = -0.1f;

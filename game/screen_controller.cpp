@@ -100,13 +100,14 @@ void menuKeys(const Frame& f) {
 void continueKey(const Frame& f) {
     GameState& game = f.game();
     if (!f.keys().pressed(platform::VK_SPACE)) return;
-    if (game.briefing != 0) {
+    if (game.briefing != 0 && !allPuzzlesBeaten(game)) {
         game.briefing = 0;
         return;
     }
     f.session.cameraFollowX = 0.0f;
     f.session.cameraFollowY = 0.0f;
-    if (game.gameOver != 0) {
+    // After the closing banner as after a lost game: the menu, with level 1 and five lives.
+    if (game.gameOver != 0 || game.briefing != 0) {
         game.levelNumber = 1;
         startLevel(f.world, 1);
         game.lives = START_LIVES;

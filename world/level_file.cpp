@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/data_file.h"
 #include "world/world.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -30,14 +31,12 @@ int LevelGrid::loadLevel(const unsigned char* bytes, size_t size) {
 }
 
 int LevelGrid::readLevelFile(const char* path) {
+    // Only a regular file is read, so a FIFO or /dev/zero in its place fails the load.
     unsigned char bytes[LEVEL_FILE_SIZE];
     size_t got = 0;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file != nullptr) {
-        got = std::fread(bytes, 1, LEVEL_FILE_SIZE, file);
-        std::fclose(file);
-    }
-    return loadLevel(file != nullptr ? bytes : nullptr, got);
+    const bool read =
+        platform::readDataFileStart(path, bytes, LEVEL_FILE_SIZE, got) == platform::DataFileStatus::Read;
+    return loadLevel(read ? bytes : nullptr, read ? got : 0);
 }
 
 void levelFileName(int levelNumber, char (&name)[256]) {
