@@ -32,15 +32,6 @@ class Game {
         fs::create_directories(folder_);
         fs::copy_file(gameExe, folder_ / "glimmerhaus.exe");
         fs::copy(gameExe.parent_path() / "data", folder_ / "data");
-        // Until the level files ship, an empty board of 400 squares stands in for level 1.
-        if (!fs::exists(folder_ / "data" / "level1.map")) {
-            std::FILE* level = _wfopen((folder_ / "data" / "level1.map").c_str(), L"wb");
-            if (level) {
-                const std::vector<char> board(24000, 0);
-                std::fwrite(board.data(), 1, board.size(), level);
-                std::fclose(level);
-            }
-        }
         for (const std::string& name : missing) fs::remove(folder_ / "data" / name);
 
         SetEnvironmentVariableA("GLIMMERHAUS_FULLSCREEN", refuseFullscreen ? "refuse" : nullptr);
@@ -223,6 +214,7 @@ TEST(WindowsGame, StartUpFailuresShowTheirBoxAfterTheDisplayIsRestored) {
         {"the last sound file missing", {"wooddrag.wav"}, "Error opening file"},
         {"the music missing", {"music.wav"}, "Error opening file"},
         {"model 7 missing", {"model07.3DOBJ"}, "Initialization Failed."},
+        {"level 1 missing", {"level1.map"}, "Initialization Failed."},
         {"the font sheet missing", {"font.bmp"}, "Initialization Failed."},
     };
     const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
