@@ -245,12 +245,9 @@ bool edgeMidpoint(int32_t side, float& x, float& z) {
 
 }  // namespace
 
-bool blendedKind(int32_t cellType) {
-    return cellType == CELL_METAL_BOX || cellType == CELL_METAL_BALL || cellType == CELL_EXPLOSION;
-}
+namespace {
 
-void drawSquare(const Cell& cell, int column, int row, const Model* models) {
-    const SquareLook look = squareLook(cell);
+void drawLook(const SquareLook& look, const Cell& cell, int column, int row, const Model* models) {
     glPushMatrix();
     placeSquare(cell, column, row);
     glColor4fv(look.colour);
@@ -270,9 +267,8 @@ void drawSquare(const Cell& cell, int column, int row, const Model* models) {
     glPopMatrix();
 }
 
-bool squareInView(const Cell& cell, int column, int row, const Model* models,
-                  const float toClip[16]) {
-    const SquareLook look = squareLook(cell);
+bool lookInView(const SquareLook& look, const Cell& cell, int column, int row, const Model* models,
+                const float toClip[16]) {
     if (look.model < 0) return false;
     const Model& model = models[look.model];
     if (!model.bounded) return false;  // nothing in its list
@@ -287,6 +283,21 @@ bool squareInView(const Cell& cell, int column, int row, const Model* models,
         if (s.kind == Step::SCALE) place.scale(s.x, s.y, s.z);
     }
     return boxInView(place, model.low, model.high);
+}
+
+}  // namespace
+
+bool drawnBlended(const Cell& cell) {
+    return squareLook(cell).blended;
+}
+
+void drawSquare(const Cell& cell, int column, int row, const Model* models) {
+    drawLook(squareLook(cell), cell, column, row, models);
+}
+
+bool squareInView(const Cell& cell, int column, int row, const Model* models,
+                  const float toClip[16]) {
+    return lookInView(squareLook(cell), cell, column, row, models, toClip);
 }
 
 void viewMatrix(float toClip[16]) {
@@ -308,14 +319,22 @@ void drawWorld(const LevelGrid& grid) {
     viewMatrix(toClip);
     int sinceFlush = 0;
     glPushMatrix();
-    for (int x = 0; x < GRID_SIZE; ++x) {
-        for (int y = 0; y < GRID_SIZE; ++y) {
-            const Cell& cell = grid.cells[cellIndex(x, y)];
-            if (cell.cellType == CELL_EMPTY || !squareInView(cell, x, y, models, toClip)) continue;
-            drawSquare(cell, x, y, models);
-            if (++sinceFlush == SQUARES_PER_FLUSH) {
-                glFlush();
-                sinceFlush = 0;
+    // The opaque objects first, then the shiny boxes, balls and explosions: these are added onto
+    // what lies behind them and write depth, so whatever stands behind one must be there before.
+    for (const bool blended : {false, true}) {
+        for (int x = 0; x < GRID_SIZE; ++x) {
+            for (int y = 0; y < GRID_SIZE; ++y) {
+                const Cell& cell = grid.cells[cellIndex(x, y)];
+                if (cell.cellType == CELL_EMPTY) continue;
+                const SquareLook look = squareLook(cell);
+                if (look.blended != blended || !lookInView(look, cell, x, y, models, toClip)) {
+                    continue;
+                }
+                drawLook(look, cell, x, y, models);
+                if (++sinceFlush == SQUARES_PER_FLUSH) {
+                    glFlush();
+                    sinceFlush = 0;
+                }
             }
         }
     }

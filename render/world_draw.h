@@ -13,9 +13,15 @@ struct Model;
 
 // Every occupied square: its model placed at the square and its slide offset, turned and scaled
 // by its animation values, tinted redder as it heats up. Models come from the grid's model table
-// (the model slots when the table is not set). Squares whose model lies wholly outside the view
-// are left out; the picture is the same as with every square drawn.
+// (the model slots when the table is not set). The opaque objects go first, in column-then-row
+// order, then the blended ones (metal boxes, balls, explosions) in the same order, so that what
+// stands behind a glass box shows through it. Squares whose model lies wholly outside the view are
+// left out; the picture is the same as with every square drawn.
 void drawWorld(const LevelGrid& grid);
+
+// Whether the square's object is drawn blended (added onto what lies behind), and so after the
+// opaque ones.
+bool drawnBlended(const Cell& cell);
 
 // One square exactly as drawWorld draws it, in its own matrix push and pop, whether in view or
 // not.

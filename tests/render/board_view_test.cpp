@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -86,12 +87,16 @@ void clearFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Every square, one by one, in column-then-row order.
+// Every square, one by one in column-then-row order, the opaque ones before the blended ones.
 void drawEverySquare(const LevelGrid& grid) {
-    for (int x = 0; x < GRID_SIZE; ++x) {
-        for (int y = 0; y < GRID_SIZE; ++y) {
-            const Cell& cell = grid.cells[cellIndex(x, y)];
-            if (cell.cellType != CELL_EMPTY) drawSquare(cell, x, y, modelSlots);
+    for (const bool blended : {false, true}) {
+        for (int x = 0; x < GRID_SIZE; ++x) {
+            for (int y = 0; y < GRID_SIZE; ++y) {
+                const Cell& cell = grid.cells[cellIndex(x, y)];
+                if (cell.cellType != CELL_EMPTY && drawnBlended(cell) == blended) {
+                    drawSquare(cell, x, y, modelSlots);
+                }
+            }
         }
     }
 }
@@ -273,6 +278,59 @@ TEST_F(BoardView, FullBoardAndBeamAreByteEqualToThePlainDrawingAtEveryCamera) {
         expectSameFrame(gameDrawing(), plainDrawing());
         EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    }
+}
+
+TEST_F(BoardView, WhatStandsBehindAGlassObjectShowsThroughIt) {
+    // Turned by 90 degrees the camera looks along +x: square (9, 10) stands in front of (10, 10)
+    // and comes first in column order. Where both show, the picture is the object behind plus
+    // what the glass adds on its own.
+    struct Case {
+        const char* what;
+        int32_t glass, behind;
+    };
+    const Case cases[] = {
+        {"metal box before a crate", CELL_METAL_BOX, CELL_WOODEN_CRATE},
+        {"metal ball before a keg", CELL_METAL_BALL, CELL_POWDER_KEG},
+        {"explosion before a turret", CELL_EXPLOSION, CELL_TURRET},
+    };
+    perspectiveCamera({"along +x", -25, 0, 0, 30, 90, 0});
+    auto draw = [](int32_t front, int32_t back) {
+        for (Cell& c : grid.cells) c = Cell{};
+        grid.cells[cellIndex(9, 10)].cellType = front;
+        grid.cells[cellIndex(9, 10)].animB = 4;  // an explosion's size
+        grid.cells[cellIndex(10, 10)].cellType = back;
+        clearFrame();
+        drawWorld(grid);
+        return readBack();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Picture nothing = draw(CELL_EMPTY, CELL_EMPTY);
+        const Picture glass = draw(c.glass, CELL_EMPTY);
+        const Picture behind = draw(CELL_EMPTY, c.behind);
+        const Picture both = draw(c.glass, c.behind);
+        int overlap = 0, wrong = 0;
+        for (size_t i = 0; i < both.colour.size(); i += 3) {
+            bool glassShows = false, behindShows = false, saturated = false;
+            for (size_t k = i; k < i + 3; ++k) {
+                glassShows |= glass.colour[k] != nothing.colour[k];
+                behindShows |= behind.colour[k] != nothing.colour[k];
+                saturated |= glass.colour[k] == 255;
+            }
+            if (!glassShows || !behindShows || saturated) continue;
+            ++overlap;
+            for (size_t k = i; k < i + 3; ++k) {
+                const int want =
+                    std::min(255, behind.colour[k] + glass.colour[k] - nothing.colour[k]);
+                if (std::abs(both.colour[k] - want) > 2) {
+                    ++wrong;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(overlap, 200) << "the glass covers part of what stands behind it";
+        EXPECT_EQ(wrong, 0) << "of " << overlap << " pixels under the glass";
     }
 }
 
