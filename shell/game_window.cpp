@@ -1,14 +1,11 @@
 #include "shell/game_window.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include "platform/platform.h"
 #include "shell/scene.h"
 
 uint8_t fullscreen = 1;
-int viewWidth = 640;
-int viewHeight = 480;
 
 namespace {
 
@@ -105,9 +102,4 @@ void resizeViewport(int width, int height) {
     applyPerspective();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-}
-
-void applyPerspective() {
-    gluPerspective(60.0, static_cast<double>(viewWidth) / static_cast<double>(viewHeight), 1.0,
-                   5000.0);
 }

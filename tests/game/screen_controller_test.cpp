@@ -130,6 +130,13 @@ TEST_F(ScreenControllerTest, SpaceClosesTheDialogOrRestartsAdvancesOrEndsTheGame
          SCREEN_MENU, 1, true},
         {"completed the last level", GameState{.levelNumber = 5, .completed = 1, .lives = 3}, 2, 0,
          5, SCREEN_PLAY, 1, true},
+        {"dialog of level 11", GameState{.levelNumber = 11, .lives = 5, .briefing = 1}, 2, 11, 5,
+         SCREEN_PLAY, 0, false},
+        // The closing banner that the failed load after the last level leaves up.
+        {"all puzzles beaten", GameState{.levelNumber = 0, .lives = 5, .briefing = 1}, 1, 1, 5,
+         SCREEN_MENU, 1, true},
+        {"beyond the uncle's texts", GameState{.levelNumber = 12, .lives = 2, .briefing = 1}, 1, 1,
+         5, SCREEN_MENU, 1, true},
     };
     for (int n : {1, 2, 4, 5}) saveLevel(n);
     for (const Case& c : cases) {
@@ -256,6 +263,36 @@ TEST_F(ScreenControllerTest, HomeAndEndZoomOnEveryScreenWithoutLimit) {
     gameState.screen = SCREEN_MENU;
     frame(2);
     EXPECT_EQ(cameraZoom, 3.0f);
+}
+
+TEST_F(ScreenControllerTest, EachArrowDrivesTheBulldozerItsOwnWay) {
+    struct Case {
+        uint8_t key;
+        const char* name;
+        float velX, velY, heading;
+        int columnAfter, rowAfter;
+    };
+    const Case cases[] = {
+        {VK_UP, "up", 0.0f, -0.4f, 180.0f, 5, 4},
+        {VK_DOWN, "down", 0.0f, 0.4f, 0.0f, 5, 6},
+        {VK_LEFT, "left", -0.4f, 0.0f, 270.0f, 4, 5},
+        {VK_RIGHT, "right", 0.4f, 0.0f, 90.0f, 6, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameLogic();
+        Cell& b = placeBulldozer(5, 5);
+        play();
+        gameState.turretGone = 1;
+        tap(c.key);
+        EXPECT_EQ(b.velX, c.velX);
+        EXPECT_EQ(b.velY, c.velY);
+        EXPECT_EQ(b.animA, c.heading);
+        frame(12);
+        EXPECT_EQ(dozerState.column, c.columnAfter);
+        EXPECT_EQ(dozerState.row, c.rowAfter);
+        EXPECT_EQ(at(c.columnAfter, c.rowAfter).cellType, CELL_BULLDOZER);
+    }
 }
 
 TEST_F(ScreenControllerTest, TheEngineRunsUntilTheBulldozerHasSettled) {
