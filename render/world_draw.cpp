@@ -287,6 +287,10 @@ bool lookInView(const SquareLook& look, const Cell& cell, int column, int row, c
 
 }  // namespace
 
+int squareModelSlot(const Cell& cell) {
+    return squareLook(cell).model;
+}
+
 bool drawnBlended(const Cell& cell) {
     return squareLook(cell).blended;
 }

@@ -19,6 +19,9 @@ struct Model;
 // left out; the picture is the same as with every square drawn.
 void drawWorld(const LevelGrid& grid);
 
+// The model slot the square's object is drawn with; -1 for a type without a model.
+int squareModelSlot(const Cell& cell);
+
 // Whether the square's object is drawn blended (added onto what lies behind), and so after the
 // opaque ones.
 bool drawnBlended(const Cell& cell);

@@ -4,7 +4,6 @@
 // single pixel, at the game's cameras and for squares just inside and just outside each side of
 // the view.
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "game/input_state.h"
 #include "gl_window.h"
 #include "render/model.h"
 #include "render/world_draw.h"
+#include "screens/camera.h"
 #include "world/world.h"
 
 namespace {
@@ -48,23 +49,21 @@ int differingPixels(const Picture& a, const Picture& b) {
     return n;
 }
 
-// The in-game camera on the projection matrix: zoom, follow shift, pitch, yaw, roll.
+// The in-game camera: zoom, the shift its follow offsets make (0, 0 at rest on the middle of
+// the board), pitch, yaw, roll.
 struct Camera {
     const char* name;
     float zoom, shiftX, shiftY, pitch, yaw, roll;
 };
 
 void perspectiveCamera(const Camera& c) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, 640.0 / 480.0, 1.0, 5000.0);
-    glTranslatef(0.0f, 0.0f, c.zoom);
-    glTranslatef(c.shiftX, c.shiftY, 0.0f);
-    glRotatef(c.pitch, 1.0f, 0.0f, 0.0f);
-    glRotatef(c.yaw, 0.0f, 1.0f, 0.0f);
-    glRotatef(c.roll, 0.0f, 0.0f, 1.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    cameraZoom = c.zoom;
+    cameraFollowX = c.shiftX - 40.0f;
+    cameraFollowY = -c.shiftY - 40.0f;
+    cameraPitch = c.pitch;
+    cameraYaw = c.yaw;
+    cameraRoll = c.roll;
+    setPlayCamera();
 }
 
 // Straight down through an orthographic box: world x from left to right, world z from -top to
@@ -140,9 +139,7 @@ class BoardView : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         path.clear();
-        killFont();
-        resetModelSlots();
-        window.close();
+        window.closeWithGameData();
     }
     void SetUp() override {
         if (window.context == nullptr) GTEST_SKIP() << "no OpenGL window";
