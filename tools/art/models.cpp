@@ -213,11 +213,12 @@ Mesh explosion(Typeface&) {
             const float smoke = fractal(fx * 8, fy * 8, 3, 44);
             const float heat =
                 smoothstep(0.3f, 0.62f, n) * (1.0f - 0.9f * smoothstep(0.56f, 0.66f, smoke));
-            // Hardly any blue even in the cores: under the red tint blue turns fire pink.
-            Colour c = mix(Colour{0.02f, 0.01f, 0.0f}, Colour{0.75f, 0.14f, 0.0f},
+            // Painted in yellows with no blue: the red tint keeps a fifth of the green, which
+            // over the blue-grey floor turns the flame orange, where any blue would turn it pink.
+            Colour c = mix(Colour{0.02f, 0.01f, 0.0f}, Colour{0.7f, 0.45f, 0.0f},
                            smoothstep(0.0f, 0.3f, heat));
-            c = mix(c, Colour{1.0f, 0.6f, 0.04f}, smoothstep(0.3f, 0.6f, heat));
-            c = mix(c, Colour{1.0f, 1.0f, 0.3f}, smoothstep(0.62f, 0.85f, heat));
+            c = mix(c, Colour{1.0f, 0.85f, 0.0f}, smoothstep(0.3f, 0.6f, heat));
+            c = mix(c, Colour{1.0f, 1.0f, 0.25f}, smoothstep(0.62f, 0.85f, heat));
             fire.at(x, y) = c;
         }
     }
@@ -312,7 +313,7 @@ Mesh balloon(Typeface&) {
 // depths of shade. Every face shows bricks of one size: 1 unit long, 2/3 of a unit high.
 Mesh brickWall(Typeface&) {
     Mesh m;
-    const Colour brick{0.85f, 0.4f, 0.27f}, mortar{0.62f, 0.58f, 0.52f};
+    const Colour brick{0.9f, 0.44f, 0.3f}, mortar{0.66f, 0.62f, 0.56f};
     const Picture lit = bricks(128, 128, brick, mortar, 6, 4, 0.0f, 61);
     auto shaded = [&lit](float k) {
         Picture p = lit;
@@ -322,8 +323,8 @@ Mesh brickWall(Typeface&) {
         return p;
     };
     const int top = m.addTexture(lit);
-    const int front = m.addTexture(shaded(0.7f));
-    const int side = m.addTexture(shaded(0.52f));
+    const int front = m.addTexture(shaded(0.6f));
+    const int side = m.addTexture(shaded(0.45f));
     // The sides are 3 units high over 4 wide: three quarters of the picture's 6 courses.
     const UvRect sides{0, 0, 1, 0.75f};
     const UvRect faces[6] = {sides, sides, WHOLE, WHOLE, sides, sides};

@@ -1,6 +1,6 @@
 // Small building blocks for the game's sound generator: a seeded noise source, filters,
-// envelopes, level measurement and a RIFF WAVE writer. Everything is deterministic so that every
-// build writes the same bytes.
+// envelopes, a loudness meter, a peak limiter and a RIFF WAVE writer. Everything is deterministic
+// so that every build writes the same bytes.
 #pragma once
 
 #include <cmath>
