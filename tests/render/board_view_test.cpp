@@ -16,6 +16,7 @@
 #include "render/model.h"
 #include "render/world_draw.h"
 #include "screens/camera.h"
+#include "test_beams.h"
 #include "world/world.h"
 
 namespace {
@@ -171,26 +172,9 @@ class BoardView : public ::testing::Test {
         }
     }
 
-    // A beam zig-zagging from the turret in the corner across the board, with a few nodes whose
-    // sides name no edge.
+    // The long beam, with a few nodes whose sides name no edge.
     static void zigZagBeam() {
-        Cell& turret = grid.cells[0];
-        turret.cellType = CELL_TURRET;
-        turret.param = 3;
-        turret.param2 = 2;
-        path.startBeam();
-        path.resetBeam();
-        int x = 0, y = 0;
-        for (int step = 0; step < 200; ++step) {
-            const bool broken = step % 37 == 5;
-            if (step % 2 == 0) {
-                y = (y + 1) % 20;
-                path.appendBeamNode(x, y, broken ? 0 : 4, 1);
-            } else {
-                x = (x + 1) % 20;
-                path.appendBeamNode(x, y, 3, broken ? 7 : 2);
-            }
-        }
+        ::zigZagBeam(grid, path, 200, 37);
         path.red = 0.7975f;
         path.alpha = 0.93f;
         path.lineWidth = 4.0f;

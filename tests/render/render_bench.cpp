@@ -20,6 +20,7 @@
 #include "render/overlay.h"
 #include "render/world_draw.h"
 #include "screens/screens.h"
+#include "test_beams.h"
 #include "world/world.h"
 
 namespace {
@@ -63,26 +64,6 @@ void fillBoard(LevelGrid& grid) {
         c.animB = c.cellType == CELL_EXPLOSION ? 5.0f : static_cast<float>(i % 360);
         c.param = i % 7;
         c.param2 = 1 + i % 4;
-    }
-}
-
-// A beam zig-zagging down the board and back: 390 segments.
-void longBeam(BeamPath& path, LevelGrid& grid) {
-    Cell& turret = grid.cells[0];
-    turret.cellType = CELL_TURRET;
-    turret.param = 3;
-    turret.param2 = 2;
-    path.startBeam();
-    path.resetBeam();
-    int x = 0, y = 0;
-    for (int step = 0; step < 390; ++step) {
-        if (step % 2 == 0) {
-            ++y;
-            path.appendBeamNode(x, y % 20, 4, 1);
-        } else {
-            x = (x + 1) % 20;
-            path.appendBeamNode(x, y % 20, 3, 2);
-        }
     }
 }
 
@@ -135,7 +116,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     BeamPath& path = beamPath;
     grid.modelTable = modelSlots;
     fillBoard(grid);
-    longBeam(path, grid);
+    zigZagBeam(grid, path, 390);
     if (state.range(0) == 0) {
         for (Cell& c : grid.cells) c = Cell{};
         path.clear();
