@@ -113,6 +113,7 @@ void Model::releaseArrays() {
     faces = nullptr;
     textureIds = nullptr;
     vertexCount = normalCount = texCoordCount = faceCount = textureCount = 0;
+    bounded = false;
 }
 
 void Model::releaseGl() {
@@ -121,6 +122,7 @@ void Model::releaseGl() {
     }
     if (displayList != 0) glDeleteLists(displayList, 1);
     displayList = 0;
+    bounded = false;
 }
 
 int readModel(std::FILE* file, Model& model, std::vector<TextureImage>& textures) {
@@ -186,6 +188,17 @@ int Model::loadModel(const char* path) {
 }
 
 int Model::buildModelList() {
+    bounded = false;
+    for (int32_t i = 0; i < faceCount; ++i) {
+        for (int32_t corner : faces[i].vertex) {
+            const float* v = vertices + 3 * corner;
+            for (int k = 0; k < 3; ++k) {
+                low[k] = bounded && low[k] < v[k] ? low[k] : v[k];
+                high[k] = bounded && high[k] > v[k] ? high[k] : v[k];
+            }
+            bounded = true;
+        }
+    }
     displayList = glGenLists(1);
     glNewList(displayList, GL_COMPILE);
     glBegin(GL_TRIANGLES);

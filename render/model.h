@@ -65,6 +65,11 @@ struct Model {
     int32_t textureCount = 0;
     uint32_t* textureIds = nullptr;  // textureCount OpenGL texture names
     uint32_t displayList = 0;        // 0 until built
+    // The box around the corners the list draws, made with the list: what the world drawing
+    // tests against the view. Not bounded while the list draws nothing.
+    bool bounded = false;
+    float low[3] = {0, 0, 0};
+    float high[3] = {0, 0, 0};
 
     Model() = default;
     Model(const Model&) = delete;
@@ -76,7 +81,8 @@ struct Model {
     // Reads the file and uploads its textures (rendering context current). 0 or a code above.
     // On failure the model is left empty.
     int loadModel(const char* path);
-    // Compiles the faces into a new display list (rendering context current). Returns 0.
+    // Compiles the faces into a new display list and bounds them (rendering context current).
+    // Returns 0.
     int buildModelList();
     // Calls the display list. Returns 0.
     int drawModel() const;

@@ -2,6 +2,8 @@
 
 #include "render/opengl.h"
 
+#include <cmath>
+
 #include "render/model.h"
 #include "world/beam_path.h"
 #include "world/level_grid.h"
@@ -42,80 +44,195 @@ bool balloonColour(int32_t param, Tint& out) {
 
 namespace {
 
-void drawSquare(const Cell& cell, Model* models) {
+// One step of a square's placement: the same values go to OpenGL for the drawing and into a
+// matrix of our own for the test against the view.
+struct Step {
+    enum Kind { TRANSLATE, ROTATE, SCALE } kind;
+    float angle, x, y, z;
+};
+
+// How a square shows: its model, light and blend, colour and the steps after the move to the
+// square and its slide offset.
+struct SquareLook {
+    int model = -1;  // -1: a type without a model
+    bool unlit = false;
+    bool blended = false;
+    float colour[4] = {1, 1, 1, 1};
+    Step steps[3] = {};
+    int stepCount = 0;
+
+    void add(Step::Kind kind, float angle, float x, float y, float z) {
+        steps[stepCount++] = {kind, angle, x, y, z};
+    }
+};
+
+SquareLook squareLook(const Cell& cell) {
+    SquareLook look;
     const Tint tint = heatTint(cell);
-    glColor4f(tint.r, tint.g, tint.b, 1.0f);
+    look.colour[0] = tint.r;
+    look.colour[1] = tint.g;
+    look.colour[2] = tint.b;
     switch (cell.cellType) {
         case CELL_BRICK_WALL:
-            glDisable(GL_LIGHTING);
-            models[MODEL_BRICK_WALL].drawModel();
-            glEnable(GL_LIGHTING);
+            look.model = MODEL_BRICK_WALL;
+            look.unlit = true;
             break;
         case CELL_METAL_BOX:
             // Shiny: unlit and added onto what lies behind.
-            glDisable(GL_LIGHTING);
-            glEnable(GL_BLEND);
-            glColor4f(tint.r, tint.g, tint.b, 0.8f);
-            models[MODEL_METAL_BOX].drawModel();
-            glEnable(GL_LIGHTING);
-            glDisable(GL_BLEND);
+            look.model = MODEL_METAL_BOX;
+            look.unlit = look.blended = true;
+            look.colour[3] = 0.8f;
             break;
         case CELL_METAL_BALL:
-            glDisable(GL_LIGHTING);
-            glEnable(GL_BLEND);
-            glColor4f(tint.r, tint.g, tint.b, 0.8f);
-            glRotatef(cell.animA * -15.0f, 0.0f, 0.0f, 1.0f);
-            glRotatef(cell.animB * 15.0f, 1.0f, 0.0f, 1.0f);
-            models[MODEL_METAL_BALL].drawModel();
-            glEnable(GL_LIGHTING);
-            glDisable(GL_BLEND);
+            look.model = MODEL_METAL_BALL;
+            look.unlit = look.blended = true;
+            look.colour[3] = 0.8f;
+            look.add(Step::ROTATE, cell.animA * -15.0f, 0.0f, 0.0f, 1.0f);
+            look.add(Step::ROTATE, cell.animB * 15.0f, 1.0f, 0.0f, 1.0f);
             break;
         case CELL_CRUMBLING_WALL:
-            models[MODEL_CRUMBLING_WALL].drawModel();
-            glEnable(GL_LIGHTING);
+            look.model = MODEL_CRUMBLING_WALL;
             break;
         case CELL_WOODEN_CRATE:
-            models[MODEL_WOODEN_CRATE].drawModel();
+            look.model = MODEL_WOODEN_CRATE;
             break;
         case CELL_FIXED_METAL_BOX:
-            models[MODEL_FIXED_METAL_BOX].drawModel();
+            look.model = MODEL_FIXED_METAL_BOX;
             break;
-        case CELL_EXPLOSION:
+        case CELL_EXPLOSION: {
             // Grows from the floor and fades in with its size.
-            glEnable(GL_BLEND);
-            glColor4f(1.0f, 0.2f, 0.2f, 0.2f * cell.animB);
-            glTranslatef(0.0f, -2.0f, 0.0f);
-            glScalef(0.5f * cell.animB, 0.5f * cell.animB, 0.5f * cell.animB);
-            models[MODEL_EXPLOSION].drawModel();
-            glDisable(GL_BLEND);
+            look.model = MODEL_EXPLOSION;
+            look.blended = true;
+            const float size = 0.5f * cell.animB;
+            look.colour[0] = 1.0f;
+            look.colour[1] = look.colour[2] = 0.2f;
+            look.colour[3] = 0.2f * cell.animB;
+            look.add(Step::TRANSLATE, 0.0f, 0.0f, -2.0f, 0.0f);
+            look.add(Step::SCALE, 0.0f, size, size, size);
             break;
+        }
         case CELL_POWDER_KEG:
-            glRotatef(cell.animA, 0.0f, 1.0f, 0.0f);
-            models[MODEL_POWDER_KEG].drawModel();
+            look.model = MODEL_POWDER_KEG;
+            look.add(Step::ROTATE, cell.animA, 0.0f, 1.0f, 0.0f);
             break;
         case CELL_BULLDOZER:
-            glTranslatef(0.0f, -1.0f, 0.0f);
-            glRotatef(cell.animB, 0.0f, 1.0f, 0.0f);
-            models[MODEL_BULLDOZER].drawModel();
+            look.model = MODEL_BULLDOZER;
+            look.add(Step::TRANSLATE, 0.0f, 0.0f, -1.0f, 0.0f);
+            look.add(Step::ROTATE, cell.animB, 0.0f, 1.0f, 0.0f);
             break;
         case CELL_BALLOON: {
-            glRotatef(cell.animA, 0.0f, 1.0f, 0.0f);
-            glTranslatef(0.0f, cell.animB, 0.0f);
+            look.model = MODEL_BALLOON;
+            look.add(Step::ROTATE, cell.animA, 0.0f, 1.0f, 0.0f);
+            look.add(Step::TRANSLATE, 0.0f, 0.0f, cell.animB, 0.0f);
             Tint colour;
-            if (balloonColour(cell.param, colour)) glColor4f(colour.r, colour.g, colour.b, 1.0f);
-            glScalef(1.5f, 1.5f, 1.5f);
-            models[MODEL_BALLOON].drawModel();
+            if (balloonColour(cell.param, colour)) {
+                look.colour[0] = colour.r;
+                look.colour[1] = colour.g;
+                look.colour[2] = colour.b;
+            }
+            look.add(Step::SCALE, 0.0f, 1.5f, 1.5f, 1.5f);
             break;
         }
         case CELL_TURRET:
-            glRotatef(turretAngle(cell.param, cell.param2), 0.0f, 1.0f, 0.0f);
-            glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
-            models[MODEL_TURRET].drawModel();
+            look.model = MODEL_TURRET;
+            look.add(Step::ROTATE, turretAngle(cell.param, cell.param2), 0.0f, 1.0f, 0.0f);
+            look.add(Step::ROTATE, -90.0f, 0.0f, 1.0f, 0.0f);
             break;
         default:
             break;  // a type without a model: only the translation and the colour
     }
+    return look;
 }
+
+// Where the square's placement starts: its centre on the board plus its slide offset, as two
+// moves (so OpenGL rounds them as it always has).
+void placeSquare(const Cell& cell, int column, int row) {
+    glTranslatef(static_cast<float>(4 * column - 40), 0.0f, static_cast<float>(4 * row - 40));
+    glTranslatef(cell.slideX, 0.0f, cell.slideY);
+}
+
+// Column-major 4 x 4 matrices in double for the view test.
+struct Matrix {
+    double m[16];
+
+    static Matrix identity() {
+        Matrix r{};
+        r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1.0;
+        return r;
+    }
+    Matrix times(const Matrix& b) const {
+        Matrix r{};
+        for (int col = 0; col < 4; ++col) {
+            for (int row = 0; row < 4; ++row) {
+                double sum = 0.0;
+                for (int k = 0; k < 4; ++k) sum += m[k * 4 + row] * b.m[col * 4 + k];
+                r.m[col * 4 + row] = sum;
+            }
+        }
+        return r;
+    }
+    void translate(double x, double y, double z) {
+        Matrix t = identity();
+        t.m[12] = x;
+        t.m[13] = y;
+        t.m[14] = z;
+        *this = times(t);
+    }
+    void scale(double x, double y, double z) {
+        for (int k = 0; k < 4; ++k) {
+            m[k] *= x;
+            m[4 + k] *= y;
+            m[8 + k] *= z;
+        }
+    }
+    // As glRotatef: degrees about the axis (x, y, z), which need not be of unit length.
+    void rotate(double degrees, double x, double y, double z) {
+        const double length = std::sqrt(x * x + y * y + z * z);
+        if (length == 0.0) return;
+        x /= length;
+        y /= length;
+        z /= length;
+        const double a = degrees * 3.14159265358979323846 / 180.0;
+        const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
+        Matrix r = identity();
+        r.m[0] = x * x * t + c;
+        r.m[1] = y * x * t + z * s;
+        r.m[2] = x * z * t - y * s;
+        r.m[4] = x * y * t - z * s;
+        r.m[5] = y * y * t + c;
+        r.m[6] = y * z * t + x * s;
+        r.m[8] = x * z * t + y * s;
+        r.m[9] = y * z * t - x * s;
+        r.m[10] = z * z * t + c;
+        *this = times(r);
+    }
+};
+
+// Whether any part of the box low..high, carried by the matrix into clip space, can lie inside
+// the view volume: false when all of it lies beyond one of the six sides.
+bool boxInView(const Matrix& toClip, const float low[3], const float high[3]) {
+    // A little slack around the model so the rounding of OpenGL's own transform cannot put a
+    // pixel where this test saw none.
+    const double slack = 0.01;
+    const double* m = toClip.m;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (double sign : {1.0, -1.0}) {
+            // Inside this side: w + sign * (clip coordinate) >= 0, a linear function of the
+            // model's point. Its largest value over the box decides.
+            double best = m[15] + sign * m[12 + axis];
+            for (int k = 0; k < 3; ++k) {
+                const double a = m[k * 4 + 3] + sign * m[k * 4 + axis];
+                best += a > 0 ? a * (high[k] + slack) : a * (low[k] - slack);
+            }
+            if (best < 0.0) return false;
+        }
+    }
+    return true;
+}
+
+// The squares drawn before a flush: the software renderer only starts filling pixels when it is
+// told to, so a few flushes per frame let it fill while the rest of the board is sent.
+constexpr int SQUARES_PER_FLUSH = 90;
 
 // Middle of side d of a square, relative to its centre; false for a value that names no side.
 bool edgeMidpoint(int32_t side, float& x, float& z) {
@@ -128,18 +245,101 @@ bool edgeMidpoint(int32_t side, float& x, float& z) {
 
 }  // namespace
 
-void drawWorld(const LevelGrid& grid) {
-    Model* models = grid.modelTable != nullptr ? grid.modelTable : modelSlots;
+namespace {
+
+void drawLook(const SquareLook& look, const Cell& cell, int column, int row, const Model* models) {
     glPushMatrix();
-    for (int x = 0; x < GRID_SIZE; ++x) {
-        for (int y = 0; y < GRID_SIZE; ++y) {
-            const Cell& cell = grid.cells[cellIndex(x, y)];
-            if (cell.cellType == CELL_EMPTY) continue;
-            glPushMatrix();
-            glTranslatef(static_cast<float>(4 * x - 40), 0.0f, static_cast<float>(4 * y - 40));
-            glTranslatef(cell.slideX, 0.0f, cell.slideY);
-            drawSquare(cell, models);
-            glPopMatrix();
+    placeSquare(cell, column, row);
+    glColor4fv(look.colour);
+    for (int i = 0; i < look.stepCount; ++i) {
+        const Step& s = look.steps[i];
+        if (s.kind == Step::TRANSLATE) glTranslatef(s.x, s.y, s.z);
+        if (s.kind == Step::ROTATE) glRotatef(s.angle, s.x, s.y, s.z);
+        if (s.kind == Step::SCALE) glScalef(s.x, s.y, s.z);
+    }
+    if (look.model >= 0) {
+        if (look.unlit) glDisable(GL_LIGHTING);
+        if (look.blended) glEnable(GL_BLEND);
+        models[look.model].drawModel();
+        if (look.unlit) glEnable(GL_LIGHTING);
+        if (look.blended) glDisable(GL_BLEND);
+    }
+    glPopMatrix();
+}
+
+bool lookInView(const SquareLook& look, const Cell& cell, int column, int row, const Model* models,
+                const float toClip[16]) {
+    if (look.model < 0) return false;
+    const Model& model = models[look.model];
+    if (!model.bounded) return false;  // nothing in its list
+    Matrix place;
+    for (int k = 0; k < 16; ++k) place.m[k] = toClip[k];
+    place.translate(4 * column - 40, 0.0, 4 * row - 40);
+    place.translate(cell.slideX, 0.0, cell.slideY);
+    for (int i = 0; i < look.stepCount; ++i) {
+        const Step& s = look.steps[i];
+        if (s.kind == Step::TRANSLATE) place.translate(s.x, s.y, s.z);
+        if (s.kind == Step::ROTATE) place.rotate(s.angle, s.x, s.y, s.z);
+        if (s.kind == Step::SCALE) place.scale(s.x, s.y, s.z);
+    }
+    return boxInView(place, model.low, model.high);
+}
+
+}  // namespace
+
+int squareModelSlot(const Cell& cell) {
+    return squareLook(cell).model;
+}
+
+bool drawnBlended(const Cell& cell) {
+    return squareLook(cell).blended;
+}
+
+void drawSquare(const Cell& cell, int column, int row, const Model* models) {
+    drawLook(squareLook(cell), cell, column, row, models);
+}
+
+bool squareInView(const Cell& cell, int column, int row, const Model* models,
+                  const float toClip[16]) {
+    return lookInView(squareLook(cell), cell, column, row, models, toClip);
+}
+
+void viewMatrix(float toClip[16]) {
+    float projection[16], modelView[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    Matrix p, v;
+    for (int k = 0; k < 16; ++k) {
+        p.m[k] = projection[k];
+        v.m[k] = modelView[k];
+    }
+    const Matrix both = p.times(v);
+    for (int k = 0; k < 16; ++k) toClip[k] = static_cast<float>(both.m[k]);
+}
+
+void drawWorld(const LevelGrid& grid) {
+    const Model* models = grid.modelTable != nullptr ? grid.modelTable : modelSlots;
+    float toClip[16];
+    viewMatrix(toClip);
+    int sinceFlush = 0;
+    glPushMatrix();
+    // The opaque objects first, then the shiny boxes, balls and explosions: these are added onto
+    // what lies behind them and write depth, so whatever stands behind one must be there before.
+    for (const bool blended : {false, true}) {
+        for (int x = 0; x < GRID_SIZE; ++x) {
+            for (int y = 0; y < GRID_SIZE; ++y) {
+                const Cell& cell = grid.cells[cellIndex(x, y)];
+                if (cell.cellType == CELL_EMPTY) continue;
+                const SquareLook look = squareLook(cell);
+                if (look.blended != blended || !lookInView(look, cell, x, y, models, toClip)) {
+                    continue;
+                }
+                drawLook(look, cell, x, y, models);
+                if (++sinceFlush == SQUARES_PER_FLUSH) {
+                    glFlush();
+                    sinceFlush = 0;
+                }
+            }
         }
     }
     glPopMatrix();
@@ -163,19 +363,23 @@ void drawBeam(const BeamPath& path) {
     glLineWidth(path.lineWidth);
     // The last model drawn leaves its texture bound; the beam is plain light.
     glBindTexture(GL_TEXTURE_2D, 0);
+    // One line list for the whole beam, each segment placed at its square. A node with a side
+    // that names no edge would have a single point, which draws nothing: it is left out, so the
+    // pairs that follow stay paired.
+    glBegin(GL_LINES);
     for (const BeamNode* node = path.firstNode->nextNode; node != nullptr; node = node->nextNode) {
-        glPushMatrix();
-        glTranslatef(static_cast<float>(4 * node->column - 40), 0.0f,
-                     static_cast<float>(4 * node->row - 40));
-        glBegin(GL_LINES);
-        float x = 0, z = 0;
+        float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        if (!edgeMidpoint(node->entrySide, x0, z0) || !edgeMidpoint(node->exitSide, x1, z1)) {
+            continue;
+        }
+        const float cx = static_cast<float>(4 * node->column - 40);
+        const float cz = static_cast<float>(4 * node->row - 40);
         glColor4f(path.red, 0.0f, 0.0f, path.alpha);
-        if (edgeMidpoint(node->entrySide, x, z)) glVertex3f(x, 0.0f, z);
+        glVertex3f(cx + x0, 0.0f, cz + z0);
         glColor4f(0.6f * path.red, 0.0f, 0.0f, path.alpha);
-        if (edgeMidpoint(node->exitSide, x, z)) glVertex3f(x, 0.0f, z);
-        glEnd();
-        glPopMatrix();
+        glVertex3f(cx + x1, 0.0f, cz + z1);
     }
+    glEnd();
     glPopMatrix();
     glEnable(GL_LIGHTING);
     glDisable(GL_BLEND);

@@ -9,11 +9,35 @@
 struct BeamPath;
 struct Cell;
 struct LevelGrid;
+struct Model;
 
 // Every occupied square: its model placed at the square and its slide offset, turned and scaled
 // by its animation values, tinted redder as it heats up. Models come from the grid's model table
-// (the model slots when the table is not set).
+// (the model slots when the table is not set). The opaque objects go first, in column-then-row
+// order, then the blended ones (metal boxes, balls, explosions) in the same order, so that what
+// stands behind a glass box shows through it. Squares whose model lies wholly outside the view are
+// left out; the picture is the same as with every square drawn.
 void drawWorld(const LevelGrid& grid);
+
+// The model slot the square's object is drawn with; -1 for a type without a model.
+int squareModelSlot(const Cell& cell);
+
+// Whether the square's object is drawn blended (added onto what lies behind), and so after the
+// opaque ones.
+bool drawnBlended(const Cell& cell);
+
+// One square exactly as drawWorld draws it, in its own matrix push and pop, whether in view or
+// not.
+void drawSquare(const Cell& cell, int column, int row, const Model* models);
+
+// Whether the square's model, placed and scaled as drawSquare places it, can show anywhere in the
+// view whose clip transform (projection times model-view, column-major) is toClip. False for a
+// type without a model and for a model with nothing to draw.
+bool squareInView(const Cell& cell, int column, int row, const Model* models,
+                  const float toClip[16]);
+
+// The current projection times the current model-view matrix, as squareInView takes it.
+void viewMatrix(float toClip[16]);
 
 // The beam's segments, one per node after the turret's, each from the middle of its entry edge
 // (colour red, 0, 0, alpha) to the middle of its exit edge (60 percent of that red), in the

@@ -3,18 +3,24 @@
 //  - one frame of the menu, the credits and a help page as their drawers make them;
 //  - one full frame of play as the in-game screen draws it: backdrop, camera, floor, a board of
 //    400 occupied squares, a long beam and the head-up display, finished (glFinish) so the
-//    software renderer has done the work.
+//    software renderer has done the work. The software renderer fills pixels on threads of its
+//    own; beside the wall time each case reports the main thread's CPU time per frame (main_ms),
+//    which is what submitting the board costs, and the triangles its squares in view send.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "game/input_state.h"
 #include "gl_window.h"
 #include "render/overlay.h"
 #include "render/world_draw.h"
 #include "screens/screens.h"
+#include "test_beams.h"
 #include "world/world.h"
 
 namespace {
@@ -61,26 +67,6 @@ void fillBoard(LevelGrid& grid) {
     }
 }
 
-// A beam zig-zagging down the board and back: 390 segments.
-void longBeam(BeamPath& path, LevelGrid& grid) {
-    Cell& turret = grid.cells[0];
-    turret.cellType = CELL_TURRET;
-    turret.param = 3;
-    turret.param2 = 2;
-    path.startBeam();
-    path.resetBeam();
-    int x = 0, y = 0;
-    for (int step = 0; step < 390; ++step) {
-        if (step % 2 == 0) {
-            ++y;
-            path.appendBeamNode(x, y % 20, 4, 1);
-        } else {
-            x = (x + 1) % 20;
-            path.appendBeamNode(x, y % 20, 3, 2);
-        }
-    }
-}
-
 // The in-game screen's drawing of one frame, camera at rest on the middle of the board; the
 // frame's logic (trace, step) is the frame benchmark's.
 void drawPlayFrame() {
@@ -95,17 +81,42 @@ void drawPlayFrame() {
     glFinish();
 }
 
-// Argument 1: the full board of every kind of object and the beam; 0: the same frame with an
-// empty board and no beam (what the backdrop, the floor and the text cost on their own); 2: 400
-// brick walls (12 triangles each) and the beam, what 400 squares cost when their models are
-// about as small as they can be.
+double mainThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Triangles the board's squares in view send with the camera that is set.
+int trianglesInView(const LevelGrid& grid) {
+    float toClip[16];
+    viewMatrix(toClip);
+    int triangles = 0;
+    for (int x = 0; x < GRID_SIZE; ++x) {
+        for (int y = 0; y < GRID_SIZE; ++y) {
+            const Cell& cell = grid.cells[cellIndex(x, y)];
+            const int slot = squareModelSlot(cell);
+            if (slot >= 0 && squareInView(cell, x, y, modelSlots, toClip)) {
+                triangles += modelSlots[slot].faceCount;
+            }
+        }
+    }
+    return triangles;
+}
+
+// Argument board 1: the full board of every kind of object and the beam; 0: the same frame with
+// an empty board and no beam (what the backdrop, the floor and the text cost on their own); 2:
+// 400 brick walls (12 triangles each) and the beam, what 400 squares cost when their models are
+// about as small as they can be. Argument camera 0: the play camera (pitch 60, zoom -35) at rest
+// on the middle of the board, which sees a part of it; 1: zoomed out to -110, every square in
+// view.
 void BM_DrawPlayFrame(benchmark::State& state) {
     resetGameLogic();
     LevelGrid& grid = levelGrid;
     BeamPath& path = beamPath;
     grid.modelTable = modelSlots;
     fillBoard(grid);
-    longBeam(path, grid);
+    zigZagBeam(grid, path, 390);
     if (state.range(0) == 0) {
         for (Cell& c : grid.cells) c = Cell{};
         path.clear();
@@ -115,16 +126,35 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     }
     gameState = GameState{.targetsTotal = 3, .levelNumber = 1, .lives = 5, .elapsedSeconds = 65};
     restCameraOn(10, 10);
+    cameraPitch = 60.0f;
+    cameraYaw = cameraRoll = 0.0f;
+    cameraZoom = state.range(1) == 0 ? -35.0f : -110.0f;
     if (!GlWindow::loadGameData()) {
         state.SkipWithError("the game's data does not load");
         return;
     }
-    for (auto _ : state) drawPlayFrame();
+    double mainMs = 0;
+    for (auto _ : state) {
+        const double start = mainThreadMs();
+        drawPlayFrame();
+        mainMs += mainThreadMs() - start;
+    }
+    setPlayCamera();
+    state.counters["triangles"] = trianglesInView(grid);
+    state.counters["main_ms"] = mainMs / static_cast<double>(state.iterations());
     state.counters["segments"] = path.firstNode != nullptr ? path.nodeCount() - 1 : 0;
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     releaseArt();
 }
-BENCHMARK(BM_DrawPlayFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Under a busy machine single runs scatter: the fastest repetition is reported beside the mean.
+BENCHMARK(BM_DrawPlayFrame)
+    ->ArgNames({"board", "camera"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    });
 
 // One frame of each of the other screens as its drawer makes it: 1 the main menu, 2 the credits,
 // 4 the help page with five models (the screen's own values).

@@ -50,18 +50,18 @@ Mesh turret(Typeface&) {
     }
     // A feed cable from the power unit up into the tube.
     m.texture = tube;
-    m.cylinder({0, -0.4f, 0.9f}, {0, -0.05f, 0.1f}, 0.09f, 5, WHOLE, WHOLE);
+    m.cylinder({0, -0.4f, 0.9f}, {0, -0.05f, 0.1f}, 0.09f, 4, WHOLE, WHOLE);
     // The tube with its cooling rings and a glowing lens at each end.
     m.texture = tube;
-    m.cylinder({-1.0f, 0, 0}, {1.0f, 0, 0}, 0.34f, 10, WHOLE, {0, 0, 1, 0.2f});
+    m.cylinder({-1.0f, 0, 0}, {1.0f, 0, 0}, 0.34f, 6, WHOLE, {0, 0, 1, 0.2f});
     for (float x : {-0.75f, 0.75f}) {
         m.texture = metal;
-        m.cylinder({x - 0.08f, 0, 0}, {x + 0.08f, 0, 0}, 0.4f, 10, WHOLE, WHOLE);
+        m.cylinder({x - 0.08f, 0, 0}, {x + 0.08f, 0, 0}, 0.4f, 6, WHOLE, WHOLE);
     }
     m.texture = lens;
     for (float x : {-1.0f, 1.0f}) {
         const float out = x < 0 ? -0.03f : 0.03f;
-        m.cylinder({x, 0, 0}, {x + out, 0, 0}, 0.28f, 10, {0, 0.9f, 1, 1}, WHOLE);
+        m.cylinder({x, 0, 0}, {x + out, 0, 0}, 0.28f, 5, {0, 0.9f, 1, 1}, WHOLE);
     }
     m.place = Mat{};
     return m;
@@ -142,12 +142,12 @@ Mesh bulldozer(Typeface&) {
     // Tracks: a stadium outline in (z, y) pushed along x.
     std::vector<Vec2> stadium;
     const float rEnd = 0.36f, yMid = -0.64f, zFront = 0.75f, zBack = -0.95f;
-    for (int i = 0; i <= 4; ++i) {
-        const float a = -PI / 2 + PI * static_cast<float>(i) / 4;
+    for (int i = 0; i <= 3; ++i) {
+        const float a = -PI / 2 + PI * static_cast<float>(i) / 3;
         stadium.push_back({zFront + rEnd * std::cos(a), yMid + rEnd * std::sin(a)});
     }
-    for (int i = 0; i <= 4; ++i) {
-        const float a = PI / 2 + PI * static_cast<float>(i) / 4;
+    for (int i = 0; i <= 3; ++i) {
+        const float a = PI / 2 + PI * static_cast<float>(i) / 3;
         stadium.push_back({zBack + rEnd * std::cos(a), yMid + rEnd * std::sin(a)});
     }
     // Local x is the model's z, local y its y, local z its -x.
@@ -169,10 +169,10 @@ Mesh bulldozer(Typeface&) {
     m.box({-0.62f, -0.05f, -1.15f}, {0.62f, 0.95f, 0.02f}, WHOLE);
     m.texture = dark;
     m.box({-0.7f, 0.95f, -1.22f}, {0.7f, 1.06f, 0.1f}, WHOLE);
-    m.cylinder({0.42f, 0.3f, 0.62f}, {0.42f, 0.95f, 0.62f}, 0.08f, 6, WHOLE, WHOLE);
+    m.cylinder({0.42f, 0.3f, 0.62f}, {0.42f, 0.95f, 0.62f}, 0.08f, 4, WHOLE, WHOLE);
     // An orange beacon on the roof.
     m.texture = body;
-    m.cylinder({-0.35f, 1.06f, -0.6f}, {-0.35f, 1.2f, -0.6f}, 0.1f, 10, {0, 0.95f, 1, 1},
+    m.cylinder({-0.35f, 1.06f, -0.6f}, {-0.35f, 1.2f, -0.6f}, 0.1f, 4, {0, 0.95f, 1, 1},
                {0, 0.95f, 1, 1});
 
     // Blade: three plates bent into a curve, arms back to the body.
@@ -223,7 +223,7 @@ Mesh explosion(Typeface&) {
         }
     }
     m.texture = m.addTexture(fire);
-    const int segments = 14, rings = 8;
+    const int segments = 10, rings = 6;
     // Lumps reach 1.2 times the radius: at a normal explosion's peak (drawn 2.5 times as large)
     // the fireball just fills its square.
     const float radius = 0.66f;
@@ -279,18 +279,31 @@ Mesh balloon(Typeface&) {
     }
     m.texture = m.addTexture(skin);
     std::vector<Vec2> profile{{0.0f, -0.36f}, {0.1f, -0.33f}, {0.05f, -0.2f}};
-    for (int i = 0; i <= 10; ++i) {
-        const float a = -PI / 2 + PI * static_cast<float>(i) / 10;
+    for (int i = 0; i <= 7; ++i) {
+        const float a = -PI / 2 + PI * static_cast<float>(i) / 7;
         const float lower = 0.5f * (1 - std::sin(a));  // 1 at the bottom, 0 at the top
         const float r = 0.9f * std::cos(a) * (1 - 0.3f * lower * lower);
         profile.push_back({i == 0 ? 0.05f : r, 0.85f + 1.0f * std::sin(a)});
     }
     profile.back().s = 0.0f;
-    m.lathe(profile, 14, WHOLE);
+    // The knot is a few pixels across where the skin is some 25 at the play camera: it is turned
+    // with fewer segments.
+    // Both keep their share of the texture's height, measured along the profile.
+    const size_t skinStart = 3;
+    float knotLength = 0, length = 0;
+    for (size_t i = 1; i < profile.size(); ++i) {
+        const float piece =
+            std::hypot(profile[i].s - profile[i - 1].s, profile[i].t - profile[i - 1].t);
+        length += piece;
+        if (i <= skinStart) knotLength += piece;
+    }
+    const float split = knotLength / length;
+    m.lathe({profile.begin(), profile.begin() + skinStart + 1}, 5, {0, 0, 1, split});
+    m.lathe({profile.begin() + skinStart, profile.end()}, 12, {0, split, 1, 1});
     m.texture = m.addTexture(paint(16, 16, {0.85f, 0.85f, 0.8f}, 0.1f, 51));
     const Vec3 string[] = {
         {0, -0.34f, 0}, {0.06f, -0.7f, 0.03f}, {-0.04f, -1.05f, -0.02f}, {0.0f, -1.3333f, 0}};
-    for (int i = 0; i < 3; ++i) m.cylinder(string[i], string[i + 1], 0.025f, 4, WHOLE, WHOLE);
+    for (int i = 0; i < 3; ++i) m.cylinder(string[i], string[i + 1], 0.025f, 3, WHOLE, WHOLE);
     m.scaleNormals(1.5f);
     return m;
 }
@@ -367,18 +380,18 @@ Mesh powderKeg(Typeface& font) {
     const int spark = m.addTexture(radialGlow(16, 16, {1.0f, 1.0f, 0.8f}, {1.0f, 0.6f, 0.1f}));
     m.texture = side;
     std::vector<Vec2> profile;
-    for (int i = 0; i <= 6; ++i) {
-        const float t = static_cast<float>(i) / 6;
+    for (int i = 0; i <= 4; ++i) {
+        const float t = static_cast<float>(i) / 4;
         profile.push_back({1.15f + 0.27f * std::sin(t * PI), -2.0f + 2.5f * t});
     }
-    m.lathe(profile, 14, WHOLE);
+    m.lathe(profile, 10, WHOLE);
     m.texture = lid;
-    m.lathe({{1.15f, 0.5f}, {1.05f, 0.55f}, {1.05f, 0.55f}, {0.0f, 0.55f}}, 14, {0, 1, 1, 0});
+    m.lathe({{1.15f, 0.5f}, {1.05f, 0.55f}, {1.05f, 0.55f}, {0.0f, 0.55f}}, 10, {0, 1, 1, 0});
     m.texture = fuse;
     const Vec3 cord[] = {{0.3f, 0.55f, 0.1f}, {0.35f, 0.95f, 0.15f}, {0.6f, 1.15f, 0.3f}};
-    for (int i = 0; i < 2; ++i) m.cylinder(cord[i], cord[i + 1], 0.08f, 5, WHOLE, WHOLE);
+    for (int i = 0; i < 2; ++i) m.cylinder(cord[i], cord[i + 1], 0.08f, 3, WHOLE, WHOLE);
     m.texture = spark;
-    m.ellipsoid({0.63f, 1.18f, 0.32f}, {0.2f, 0.2f, 0.2f}, 6, 4, WHOLE);
+    m.ellipsoid({0.63f, 1.18f, 0.32f}, {0.2f, 0.2f, 0.2f}, 4, 3, WHOLE);
     return m;
 }
 
@@ -387,7 +400,7 @@ Mesh powderKeg(Typeface& font) {
 Mesh crumblingWall(Typeface&) {
     Mesh m;
     m.texture = m.addTexture(rubble(128, 128, {0.6f, 0.54f, 0.46f}, {0.2f, 0.18f, 0.16f}, 91));
-    m.box({-1.9f, -2.0f, -1.9f}, {1.9f, -0.6f, 1.9f}, {0, 0, 1, 0.4f}, 2);
+    m.box({-1.9f, -2.0f, -1.9f}, {1.9f, -0.6f, 1.9f}, {0, 0, 1, 0.4f});
     // Broken top: blocks of uneven height, a little askew.
     const float heights[3][3] = {{0.4f, -0.1f, 0.8f}, {0.1f, 0.6f, -0.3f}, {0.7f, -0.2f, 0.3f}};
     for (int i = 0; i < 3; ++i) {
@@ -668,7 +681,7 @@ Mesh metalBall(Typeface&) {
         p.disc(cx + 16, 88, 3.5f, {1.0f, 1.0f, 1.0f}, 0.8f);
     }
     m.texture = m.addTexture(p);
-    m.ellipsoid({0, 0, 0}, {2, 2, 2}, 18, 10, WHOLE);
+    m.ellipsoid({0, 0, 0}, {2, 2, 2}, 16, 8, WHOLE);
     return m;
 }
 
