@@ -13,6 +13,14 @@ using namespace wavbytes;
 
 namespace {
 
+// "c3.wav" for ("c", 3). Built by appending: g++ 12 at -O2 sees a false overlap (-Wrestrict) in
+// a literal + std::string chain.
+std::string numberedName(const char* prefix, int id) {
+    std::string name = prefix;
+    name.append(std::to_string(id)).append(".wav");
+    return name;
+}
+
 class Bank : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(bank.initSound(), 1); }
@@ -21,7 +29,7 @@ class Bank : public ::testing::Test {
     // Loads a mono 44100 Hz file of `frames` samples all equal to `value`.
     void loadConstant(int id, int16_t value, int frames) {
         const std::string file = scratch.write(
-            "c" + std::to_string(id) + ".wav",
+            numberedName("c", id),
             pcm16(1, 44100, std::vector<int16_t>(static_cast<size_t>(frames), value)));
         ASSERT_EQ(bank.loadWav(id, file.c_str()), 1);
     }
@@ -264,7 +272,7 @@ class StartUp : public ::testing::Test {
   protected:
     void SetUp() override {
         for (int id = 0; id < SOUND_COUNT; ++id) {
-            paths[id] = scratch.write("s" + std::to_string(id) + ".wav",
+            paths[id] = scratch.write(numberedName("s", id),
                                       pcm16(1, 44100, std::vector<int16_t>(64, 100)));
         }
     }
