@@ -1,17 +1,9 @@
-// Start-up and shut-down of everything the window carries: the fixed OpenGL state and the game's
-// data (initScene), the sound bank with its sounds, and the order they are taken down in.
+// The scene the window carries: the fixed OpenGL state and the game's data (initScene), and the
+// frame that draws it.
 #pragma once
 
 // The fixed rendering state and the game's data; 1 on success, 0 at the first failure.
 int initScene();
-
-// Opens the sound bank, loads the ten sounds and starts the music. nullptr on success, otherwise
-// the message the player is shown.
-const char* startSounds();
-
-// Shut-down after the frame loop, in order: the font's lists (context still current), the
-// window and its contexts, the sound bank.
-void shutDown();
 
 // One frame: clear, reset the model-view matrix and colour, then the screen of the moment.
 int drawFrame();

@@ -182,6 +182,12 @@ uint32_t tickCount() {
 void setClockSource(ClockSource source) {
     st().clock = source;
 }
+void sleepMs(uint32_t ms) {
+    st().tick += ms;
+}
+void setSwapWait(bool wait) {
+    st().calls.emplace_back(wait ? "setSwapWait(1)" : "setSwapWait(0)");
+}
 
 std::string programFolder() {
     char path[4096];

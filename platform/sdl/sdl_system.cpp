@@ -70,6 +70,10 @@ void setClockSource(ClockSource source) {
     clockSource = source;
 }
 
+void sleepMs(uint32_t ms) {
+    SDL_Delay(ms);
+}
+
 std::string programFolder() {
     char* base = SDL_GetBasePath();
     if (!base) return "./";

@@ -6,7 +6,9 @@
 #include "game/input_state.h"
 #include "platform/null/null_platform.h"
 #include "shell/game_window.h"
+#include "shell/frame_pacing.h"
 #include "shell/scene.h"
+#include "shell/startup.h"
 #include "shell/window_proc.h"
 #include "sound/sound_bank.h"
 #include "world/game_state.h"
@@ -21,6 +23,8 @@ class ShellTest : public ::testing::Test {
         fullscreen = 1;
         framesDrawn = 0;
         soundBank.releaseSounds();
+        // The null clock moves only when slept on, so the waits sleep all the way to their mark.
+        setWaitClock(WaitClock{nullptr, nullptr, 0});
     }
 };
 

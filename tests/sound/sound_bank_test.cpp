@@ -96,6 +96,27 @@ TEST_F(Bank, SoundsSumAndClip) {
     }
 }
 
+TEST_F(Bank, VolumeScalesTheSumBeforeClipping) {
+    struct Case {
+        int volume;
+        int16_t a, b, expected;
+    };
+    const Case cases[] = {
+        {100, 1000, 2345, 3345},   {50, 1000, 2345, 1672},   {0, 20000, 20000, 0},
+        {50, 20000, 20000, 20000},  // the sum is scaled first, so it no longer clips
+        {10, -20000, -20000, -4000}, {25, 30000, 30000, 15000},
+        {-5, 1000, 1000, 0},        {250, 1000, 1000, 2000},  // outside 0..100: held to it
+    };
+    for (const Case& c : cases) {
+        bank.mixer.setVolume(c.volume);
+        loadConstant(SND_EXP, c.a, 64);
+        loadConstant(SND_LASER, c.b, 64);
+        bank.playSound(SND_EXP, 0);
+        bank.playSound(SND_LASER, 0);
+        EXPECT_EQ(mix(1)[0], c.expected) << c.volume << "%: " << c.a << " + " << c.b;
+    }
+}
+
 TEST_F(Bank, OnceThenLoopedStatusAndSamples) {
     const std::string ramp = scratch.write("r.wav", pcm16(1, 44100, {1, 2, 3, 4}));
     ASSERT_EQ(bank.loadWav(SND_MACHINE, ramp.c_str()), 1);

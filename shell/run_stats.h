@@ -1,0 +1,31 @@
+// --stats: how much work each frame took (the frame cap's and the menus' waits left out), the
+// processor time the whole run used, and how long the first frame took to reach the screen.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+class RunStats {
+  public:
+    RunStats();
+    // Around one frame turn: from before the frame is drawn until it has been shown.
+    void beginFrame(bool play);
+    void endFrame();
+    void print(std::FILE* out) const;
+
+    // Median and 99th percentile of a set of figures (nearest rank); 0 for none.
+    static double percentile(std::vector<double> values, double fraction);
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point frameStart_;
+    uint64_t waitedAtStart_ = 0;
+    bool play_ = false;
+    bool first_ = true;
+    double firstShownMs_ = -1.0;  // process start to the first frame shown
+    std::vector<double> workMs_;  // every frame
+    std::vector<double> playWorkMs_;
+    Clock::time_point runStart_;
+};
