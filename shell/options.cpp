@@ -81,6 +81,7 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
         } else if (option == "--level") {
             ok = parseNumber(value, 1, 1000000, number);
             options.level = static_cast<int>(number);
+            options.levelGiven = true;
         } else if (option == "--volume") {
             ok = parseNumber(value, 0, 100, number);
             options.volume = static_cast<int>(number);
@@ -141,6 +142,7 @@ bool readOptionFiles(GameOptions& options, std::string& error) {
 }
 
 bool checkLevelFile(const GameOptions& options, std::string& error) {
+    if (!options.levelGiven) return true;
     char name[256];
     levelFileName(options.level, name);
     std::error_code ec;

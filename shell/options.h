@@ -17,6 +17,7 @@ struct Screenshot {
 struct GameOptions {
     bool windowed = false;  // a 640 x 480 window instead of asking for full screen
     int level = 1;          // the level loaded behind the main menu
+    bool levelGiven = false;  // --level was on the command line
     int volume = 100;       // percent of the mixer's full output
     bool mute = false;      // no audio device at all
     std::string demoPath;   // key script read in place of the keyboard ("" for the keyboard)
@@ -40,7 +41,9 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
 // own folder. False with `error` set when the demo file cannot be used.
 bool readOptionFiles(GameOptions& options, std::string& error);
 
-// Checks that the level asked for has a level file in data/ (run from the game's folder).
+// Checks that a level asked for with --level has a level file in data/ (run from the game's
+// folder). Without --level the game starts as always, and a missing level 1 is start-up's
+// "Initialization Failed.".
 bool checkLevelFile(const GameOptions& options, std::string& error);
 
 // The --help text.

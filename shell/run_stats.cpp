@@ -77,7 +77,11 @@ double RunStats::percentile(std::vector<double> values, double fraction) {
 }
 
 void RunStats::print(std::FILE* out) const {
-    const double wallS = std::chrono::duration<double>(Clock::now() - runStart_).count();
+    // CPU time counts from the process's start, so the wall time does too where it can be read.
+    const double sinceStartMs = msSinceProcessStart();
+    const double wallS = sinceStartMs >= 0
+                             ? sinceStartMs / 1000.0
+                             : std::chrono::duration<double>(Clock::now() - runStart_).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double cpuS = seconds(usage.ru_utime) + seconds(usage.ru_stime);

@@ -30,6 +30,7 @@ TEST(Options, NoneGiveTheGameAsItAlwaysWas) {
     ASSERT_EQ(p.result, OptionsResult::Run);
     EXPECT_FALSE(p.options.windowed);
     EXPECT_EQ(p.options.level, 1);
+    EXPECT_FALSE(p.options.levelGiven);
     EXPECT_EQ(p.options.volume, 100);
     EXPECT_FALSE(p.options.mute);
     EXPECT_TRUE(p.options.demoPath.empty());
@@ -45,6 +46,7 @@ TEST(Options, EachOptionSetsItsValue) {
     ASSERT_EQ(p.result, OptionsResult::Run) << p.error;
     EXPECT_TRUE(p.options.windowed);
     EXPECT_EQ(p.options.level, 8);
+    EXPECT_TRUE(p.options.levelGiven);
     EXPECT_EQ(p.options.volume, 0);
     EXPECT_TRUE(p.options.mute);
     EXPECT_EQ(p.options.demoPath, "keys.txt");
@@ -184,6 +186,8 @@ TEST_F(OptionFiles, TheLevelAskedForMustHaveALevelFile) {
         GameOptions options;
         options.level = c.level;
         std::string error;
+        EXPECT_TRUE(checkLevelFile(options, error)) << "without --level start-up decides";
+        options.levelGiven = true;
         EXPECT_EQ(checkLevelFile(options, error), c.ok) << c.level;
         if (!c.ok) {
             EXPECT_NE(error.find("data/level" + std::to_string(c.level) + ".map"),
