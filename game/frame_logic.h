@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "world/game_state.h"
+
 // Drawing of one in-game frame, called in this order. Each hook only draws: the frame has done
 // the logic that precedes it (the camera values are eased before setCamera, the beam is traced
 // and its pulse advanced before drawBeam).
@@ -44,6 +46,14 @@ struct FrameHost {
 
 void setFrameHost(const FrameHost& host);
 const FrameHost& frameHost();
+
+// The uncle briefs levels 1 to 11. The level switch after the last level finds no file and
+// leaves a level number outside that range behind its pending dialog: then all the puzzles are
+// beaten, the closing banner shows instead of a dialog, and SPACE returns to the main menu.
+inline constexpr int32_t BRIEFED_LEVEL_COUNT = 11;
+inline bool allPuzzlesBeaten(const GameState& state) {
+    return state.briefing != 0 && (state.levelNumber < 1 || state.levelNumber > BRIEFED_LEVEL_COUNT);
+}
 
 inline constexpr uint32_t FRAME_MINIMUM_MS = 30;  // the in-game frame's cap, and the game's pace
 inline constexpr float CAMERA_FOLLOW_FACTOR = -0.1f;

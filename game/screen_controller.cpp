@@ -89,13 +89,14 @@ void menuKeys() {
 // SPACE while the dialog or a banner shows on the in-game screen.
 void continueKey() {
     if (!keyState.pressed(platform::VK_SPACE)) return;
-    if (gameState.briefing != 0) {
+    if (gameState.briefing != 0 && !allPuzzlesBeaten(gameState)) {
         gameState.briefing = 0;
         return;
     }
     cameraFollowX = 0.0f;
     cameraFollowY = 0.0f;
-    if (gameState.gameOver != 0) {
+    // After the closing banner as after a lost game: the menu, with level 1 and five lives.
+    if (gameState.gameOver != 0 || gameState.briefing != 0) {
         gameState.levelNumber = 1;
         startLevel(1);
         gameState.lives = START_LIVES;

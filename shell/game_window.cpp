@@ -1,13 +1,10 @@
 #include "shell/game_window.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include "platform/platform.h"
 
 uint8_t fullscreen = 1;
-int viewWidth = 640;
-int viewHeight = 480;
 
 namespace {
 
@@ -102,9 +99,4 @@ void resizeViewport(int width, int height) {
     applyPerspective();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-}
-
-void applyPerspective() {
-    gluPerspective(60.0, static_cast<double>(viewWidth) / static_cast<double>(viewHeight), 1.0,
-                   5000.0);
 }

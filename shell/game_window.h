@@ -5,14 +5,13 @@
 
 #include <cstdint>
 
+#include "screens/camera.h"  // viewWidth, viewHeight and applyPerspective
+
 extern uint8_t fullscreen;  // full screen is in force
-extern int viewWidth;       // client size last given to resizeViewport
-extern int viewHeight;      // never below 1
 
 // 1 when the window and its context are ready and current; 0 after a failure shown to the player
 // (with what was made released again).
 int openGameWindow(const char* title, int width, int height, int bits, uint8_t fullscreenRequest);
 void closeGameWindow();
+// Records the client size for the perspective's aspect, sets the viewport and the projection.
 void resizeViewport(int width, int height);
-// Multiplies the current matrix by the game's one perspective: 60 degrees, near 1, far 5000.
-void applyPerspective();

@@ -2,9 +2,13 @@
 
 #include <GL/gl.h>
 
+#include "platform/platform.h"
+#include "render/model.h"
 #include "render/render_state.h"
 #include "render/text.h"
+#include "screens/screens.h"
 #include "shell/game_window.h"
+#include "world/world.h"
 
 int initScene() {
     // The model-view matrix holds the identity here (resizeViewport left it so), which puts
@@ -12,8 +16,21 @@ int initScene() {
     applyFixedRenderState();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // The game's data (textures, font, level 1, the models, the dialog texts) joins here once
-    // the renderer and the world are in; until then the window shows cleared frames.
+    // Each step opens its files only once the one before has succeeded.
+    if (!loadTextures()) return 0;
+    buildFont();
+    if (!startLevel(1)) return 0;
+    if (loadModelSlots() != MODEL_LOADED) return 0;
+    buildModelSlots();
+    // The game opens on the main menu, with level 1 loaded and waiting behind its dialog.
+    gameState.lives = START_LIVES;
+    gameState.screen = SCREEN_MENU;
+    fillDialogTexts();
+
+    FrameHost host;
+    host.tickCount = platform::tickCount;
+    installScreens(host);
+    setFrameHost(host);
     return 1;
 }
 
@@ -24,6 +41,6 @@ int drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    // Until the screens are in, a frame is just the cleared screen.
+    runScreenController();
     return 1;
 }

@@ -2,10 +2,13 @@
 // frame that draws it.
 #pragma once
 
-// The fixed rendering state and the game's data; 1 on success, 0 at the first failure.
+// The fixed rendering state, then the game's data in order (pictures, font, level 1, the sixteen
+// models and their lists), five lives, the main menu, the dialog texts, and the screens as the
+// frame's drawers; 1 on success, 0 at the first failure, with the later files left unopened.
 int initScene();
 
-// One frame: clear, reset the model-view matrix and colour, then the screen of the moment.
+// One frame: clear, reset the model-view matrix and colour, then the screen controller, which
+// applies the key rules and draws the screen of the moment.
 int drawFrame();
 
 // Frames drawn since start; the frame loop's tests read it.

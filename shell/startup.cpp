@@ -55,14 +55,15 @@ int startGame(const GameOptions& options) {
     // Frames are paced by the game itself (the play cap, the menus' 60 per second), never by the
     // display's refresh, so play runs at the same speed on every monitor.
     platform::setSwapWait(false);
-    FrameHost host = frameHost();
-    host.tickCount = platform::tickCount;
-    host.waitMs = waitForFrameCap;
-    setFrameHost(host);
 
     if (!initScene() || !loadStartLevel(options.level)) {
         return failWith(Made::Scene, "Initialization Failed.");
     }
+    // The scene installed the screens as the frame's drawers; the frame cap waits by sleeping.
+    FrameHost host = frameHost();
+    host.tickCount = platform::tickCount;
+    host.waitMs = waitForFrameCap;
+    setFrameHost(host);
     if (options.mute) return 1;  // no device, no sounds: every request is met silently
     soundBank.mixer.setVolume(options.volume);
     setSoundPort(&bankSoundPort);

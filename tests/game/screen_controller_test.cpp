@@ -130,6 +130,13 @@ TEST_F(ScreenControllerTest, SpaceClosesTheDialogOrRestartsAdvancesOrEndsTheGame
          SCREEN_MENU, 1, true},
         {"completed the last level", GameState{.levelNumber = 5, .completed = 1, .lives = 3}, 2, 0,
          5, SCREEN_PLAY, 1, true},
+        {"dialog of level 11", GameState{.levelNumber = 11, .lives = 5, .briefing = 1}, 2, 11, 5,
+         SCREEN_PLAY, 0, false},
+        // The closing banner that the failed load after the last level leaves up.
+        {"all puzzles beaten", GameState{.levelNumber = 0, .lives = 5, .briefing = 1}, 1, 1, 5,
+         SCREEN_MENU, 1, true},
+        {"beyond the uncle's texts", GameState{.levelNumber = 12, .lives = 2, .briefing = 1}, 1, 1,
+         5, SCREEN_MENU, 1, true},
     };
     for (int n : {1, 2, 4, 5}) saveLevel(n);
     for (const Case& c : cases) {

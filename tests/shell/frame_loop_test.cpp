@@ -55,10 +55,14 @@ TEST_F(FrameLoopTest, DeactivatedButVisibleWindowGoesOnDrawing) {
 }
 
 TEST_F(FrameLoopTest, QuitRequestEndsAfterTheFrameWithoutShowingIt) {
-    gameState.quitRequested = 1;
+    // The menu's quit entry, one turn to the right of PLAY, chosen with ENTER.
+    null::scriptMessage(msg(MSG_KEYDOWN, VK_RIGHT));
+    null::scriptMessage(msg(MSG_KEYUP, VK_RIGHT), 2);
+    null::scriptMessage(msg(MSG_KEYDOWN, VK_RETURN), 4);
     EXPECT_EQ(runGame(), 0);
-    EXPECT_EQ(framesDrawn, 1u);
-    EXPECT_EQ(null::callCount("swapBuffers"), 0);
+    EXPECT_EQ(gameState.quitRequested, 1);
+    EXPECT_EQ(framesDrawn, 3u);
+    EXPECT_EQ(null::callCount("swapBuffers"), 2);
     // Shut-down releases the window in order after the loop.
     const std::vector<std::string>& calls = null::calls();
     auto at = [&](const char* name) {

@@ -22,7 +22,10 @@ Calls callsFrom(const std::string& step) {
 
 class GameWindowTest : public ShellTest {
   protected:
-    void TearDown() override { closeGameWindow(); }
+    void TearDown() override {
+        closeGameWindow();
+        ShellTest::TearDown();
+    }
 };
 
 struct FailCase {
@@ -144,18 +147,12 @@ TEST_F(GameWindowTest, NoSoundDeviceClosesTheWindowThenSaysSo) {
 
 // Runs start-up from a folder whose data/ lacks one sound file.
 TEST_F(GameWindowTest, AMissingSoundFileEndsStartUpAfterTheScene) {
-    std::string home = std::filesystem::current_path().string();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("glimmerhaus-missing-sound-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "data");
-    for (const char* file : soundFiles)
-        if (std::string(file) != "data/laser.wav")
-            std::filesystem::create_symlink(std::filesystem::absolute(file), folder / file);
-    std::filesystem::current_path(folder);
+    const std::filesystem::path missing =
+        makeGameFolder("glimmerhaus-missing-sound", "data/laser.wav");
+    std::filesystem::current_path(missing);
     int opened = startGame(GameOptions{});
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(folder);
+    std::filesystem::current_path(folder);
+    std::filesystem::remove_all(missing);
 
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(null::callCount("showWindow"), 1);  // the window was up and the scene built first

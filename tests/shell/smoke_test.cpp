@@ -2,6 +2,8 @@
 // closes it the way a window manager would, and expects a clean exit.
 #include "tests/shell/game_run.h"
 
+#include <array>
+
 using namespace gamerun;
 
 namespace {
@@ -47,17 +49,39 @@ TEST_F(SmokeTest, RefusedModeFallsBackToA640x480WindowAndClosesCleanly) {
         << err;
 }
 
-TEST_F(SmokeTest, WindowShowsClearedFrames) {
+// The first frames show the main menu: the backdrop behind everything and the version text in
+// dark green at the right end of the bottom row (x 588 to 639, the bottom 13 rows).
+TEST_F(SmokeTest, WindowShowsTheMainMenu) {
     Launched game = launch("refuse");
     ASSERT_GT(game.pid, 0);
     Window w = waitForWindow(display, "OGL", game.pid);
     ASSERT_NE(w, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    XImage* image = XGetImage(display, w, 320, 240, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, w, 0, 0, 640, 480, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
-    unsigned long pixel = XGetPixel(image, 0, 0);
+    auto channels = [image](int x, int y) {
+        const unsigned long p = XGetPixel(image, x, y);
+        return std::array<int, 3>{static_cast<int>((p >> 16) & 0xFF),
+                                  static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    };
+    int versionInk = 0, greenLeftOfIt = 0, lit = 0;
+    for (int y = 467; y < 480; ++y) {
+        for (int x = 540; x < 640; ++x) {
+            const auto c = channels(x, y);
+            const bool green = c[1] > 90 && c[1] > c[0] + 50 && c[1] > c[2] + 50;
+            if (green) ++(x >= 588 ? versionInk : greenLeftOfIt);
+        }
+    }
+    for (int y = 0; y < 480; y += 40) {
+        for (int x = 0; x < 640; x += 40) {
+            const auto c = channels(x, y);
+            if (c[0] + c[1] + c[2] > 0) ++lit;
+        }
+    }
     XDestroyImage(image);
-    EXPECT_EQ(pixel & 0xFFFFFF, 0u) << "the frame is cleared to black";
+    EXPECT_GT(versionInk, 20) << "v1.0 in dark green";
+    EXPECT_EQ(greenLeftOfIt, 0) << "nothing green before x = 588";
+    EXPECT_GT(lit, 150) << "the backdrop covers the frame (of 192 samples)";
     requestClose(display, w);
     EXPECT_EQ(waitForExit(game), 0);
     drain(game);

@@ -1,0 +1,81 @@
+// Start-up's scene step: the data in its order, each failure ending start-up with "Initialization
+// Failed." before any later file is read, and the state the first frame finds.
+#include <cstring>
+
+#include "render/model.h"
+#include "screens/screens.h"
+#include "shell_fixture.h"
+
+namespace {
+
+class SceneTest : public ShellTest {
+  protected:
+    void TearDown() override {
+        closeGameWindow();
+        ShellTest::TearDown();
+    }
+};
+
+int modelsLoaded() {
+    int n = 0;
+    for (int slot = 0; slot < MODEL_FILE_COUNT; ++slot) n += modelSlots[slot].faceCount > 0;
+    return n;
+}
+
+TEST_F(SceneTest, EachMissingFileStopsStartUpBeforeTheFilesAfterIt) {
+    struct Case {
+        const char* missing;
+        bool levelLoaded;
+        int models;  // slots loaded, from slot 0
+    };
+    const Case cases[] = {
+        {"data/font.bmp", false, 0},
+        {"data/background.bmp", false, 0},
+        {"data/level1.map", false, 0},
+        {"data/model01.3DOBJ", true, 0},
+        {"data/model07.3DOBJ", true, 6},
+        {"data/model16.3DOBJ", true, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        SetUp();
+        resetModelSlots();
+        resetWorld();
+        const std::filesystem::path broken = makeGameFolder("glimmerhaus-scene", c.missing);
+        std::filesystem::current_path(broken);
+        const int opened = startGame(GameOptions{});
+        std::filesystem::current_path(folder);
+        std::filesystem::remove_all(broken);
+
+        EXPECT_EQ(opened, 0);
+        ASSERT_EQ(platform::null::boxes().size(), 1u);
+        EXPECT_EQ(platform::null::boxes()[0].text, "Initialization Failed.");
+        EXPECT_EQ(platform::null::callCount("destroyWindow"), 1);
+        EXPECT_EQ(gameState.levelNumber, c.levelLoaded ? 1 : 0);
+        EXPECT_EQ(modelsLoaded(), c.models);
+        EXPECT_NE(gameState.screen, SCREEN_MENU) << "start-up stopped before the menu";
+        EXPECT_LT(soundBank.soundStatus(SND_MUSIC), 0) << "no sound loaded after a failed scene";
+    }
+}
+
+TEST_F(SceneTest, TheFirstFrameFindsTheMenuLevelOneFiveLivesAndTheDialogTexts) {
+    std::memset(dialogTexts, 0, sizeof dialogTexts);
+    ASSERT_EQ(startGame(GameOptions{}), 1);
+    EXPECT_EQ(modelsLoaded(), MODEL_FILE_COUNT);
+    EXPECT_EQ(gameState.screen, SCREEN_MENU);
+    EXPECT_EQ(gameState.menuItem, MENU_PLAY);
+    EXPECT_EQ(gameState.menuAngle, 0.0f);
+    EXPECT_EQ(gameState.lives, 5);
+    EXPECT_EQ(gameState.levelNumber, 1);
+    EXPECT_EQ(gameState.briefing, 1);
+    EXPECT_EQ(dozerState.column, 10);
+    EXPECT_NE(beamPath.firstNode, nullptr) << "the beam starts at level 1's turret";
+    for (int level = 1; level <= DIALOG_COUNT; ++level) {
+        EXPECT_GT(std::strlen(dialogFor(level)), 80u) << level;
+    }
+    // The frames are drawn by the game's screens.
+    EXPECT_EQ(frameHost().play, &playScreen());
+    EXPECT_EQ(frameHost().screens, &otherScreens());
+}
+
+}  // namespace
