@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -55,15 +56,41 @@ bool readPng(const std::string& path, Picture& out) {
     return ok;
 }
 
-// Glyph colours as the screens print them: pure green, red or blue text on a darker panel.
-[[maybe_unused]] bool green(Picture::Colour c) {
-    return c.g > 150 && c.r < 100 && c.b < 100;
+// Colours as the screens print them: green, red and blue text (their glyph edges blend into the
+// picture behind, so a channel well above the other two), the menu's pale yellow labels on the
+// carousel's dark blue faces.
+bool green(Picture::Colour c) {
+    return c.g > 90 && c.g > c.r + 50 && c.g > c.b + 50;
 }
-[[maybe_unused]] bool red(Picture::Colour c) {
-    return c.r > 150 && c.g < 100 && c.b < 100;
+bool red(Picture::Colour c) {
+    return c.r > 200 && c.g < 80 && c.b < 80;
 }
-[[maybe_unused]] bool blue(Picture::Colour c) {
-    return c.b > 150 && c.r < 100 && c.g < 100;
+bool blue(Picture::Colour c) {
+    return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 60;
+}
+bool label(Picture::Colour c) {
+    return c.r > 170 && c.g > 150 && c.r > c.b + 30;
+}
+bool carouselFace(Picture::Colour c) {
+    return c.b > 60 && c.b > c.r + 40 && c.b > c.g + 30;
+}
+
+// A glyph cell of `cells` 16-unit glyphs at scale 0.5 starting at (x, y): how many of its
+// pixels pass `test`.
+template <class Test>
+int inCells(const Picture& p, int x, int y, int cells, Test test) {
+    return p.count(x, y, x + 16 * cells, y + 16, test);
+}
+
+// How many pixels of two 16 x 16 glyph cells differ in being green: a glyph printed on two
+// rows differs only in a few edge pixels (its texture is sampled a little differently), two
+// different glyphs in dozens.
+int glyphDistance(const Picture& a, int ax, int ay, const Picture& b, int bx, int by) {
+    int differ = 0;
+    for (int dy = 0; dy < 16; ++dy)
+        for (int dx = 0; dx < 16; ++dx)
+            differ += green(a.at(ax + dx, ay + dy)) != green(b.at(bx + dx, by + dy)) ? 1 : 0;
+    return differ;
 }
 
 // A folder of its own for one run: pictures, demo files, and (when asked) a copy of the game
@@ -84,7 +111,8 @@ class Scratch {
         return path(name);
     }
     // A copy of the game beside a data/ folder linking the real one's files, except those in
-    // `replaced`: missing when mapped to "", a FIFO when mapped to "fifo".
+    // `replaced`: missing when mapped to "", a FIFO when mapped to "fifo", another of the game's
+    // files when mapped to "copy:NAME".
     std::string gameCopy(const std::vector<std::pair<std::string, std::string>>& replaced) const {
         const fs::path game = folder_ / "game";
         fs::create_directories(game / "data");
@@ -98,6 +126,10 @@ class Scratch {
         }
         for (const auto& [file, what] : replaced) {
             if (what == "fifo") mkfifo((game / "data" / file).c_str(), 0600);
+            if (what.rfind("copy:", 0) == 0) {
+                fs::create_symlink(binary.parent_path() / "data" / what.substr(5),
+                                   game / "data" / file);
+            }
         }
         return (game / "glimmerhaus").string();
     }
@@ -161,6 +193,208 @@ class GameRun : public ::testing::Test {
     }
     Scratch scratch;
 };
+
+// Start-up ends on the main menu with PLAY facing the viewer: across the carousel's middle the
+// front face is all dark blue and label, with PLAY centred on it. (While it turns, the grey side
+// between two faces shows there.)
+TEST_F(GameRun, StartsOnTheMainMenuWithPlayFacingTheViewer) {
+    const std::vector<Picture> shots = play("", {30});
+    const Picture& menu = shots[0];
+    const int across = menu.count(200, 195, 440, 205, [](Picture::Colour c) {
+        return carouselFace(c) || label(c);
+    });
+    EXPECT_GT(across, 240 * 10 * 9 / 10) << "the front face fills the carousel's middle";
+    int left = 640, right = 0, labelPixels = 0;
+    for (int y = 150; y < 290; ++y) {
+        for (int x = 180; x < 460; ++x) {
+            if (!label(menu.at(x, y))) continue;
+            ++labelPixels;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    EXPECT_GT(labelPixels, 1000);
+    // PLAY, four letters: QUIT is narrower, HELP about as wide, CREDITS far wider; HELP's
+    // place on the carousel is two turns away, so it never faces the viewer at start.
+    EXPECT_NEAR(left, 250, 15);
+    EXPECT_NEAR(right, 400, 15);
+    EXPECT_NEAR((left + right) / 2, 320, 10) << "the label is centred: the entry faces the viewer";
+    EXPECT_GT(inCells(menu, 588, 0, 3, green), 20) << "the version in the bottom right corner";
+}
+
+// RIGHT turns the carousel a quarter in 18 frames (5 degrees a frame): 10 frames after the key
+// an edge between two faces is in the middle, and once it has settled QUIT faces the viewer.
+TEST_F(GameRun, TheCarouselTurnsAQuarterInEighteenFrames) {
+    const std::vector<Picture> shots = play("2 RIGHT down\n3 RIGHT up\n", {12, 30});
+    auto faceAcross = [](const Picture& p) {
+        return p.count(200, 195, 440, 205,
+                       [](Picture::Colour c) { return carouselFace(c) || label(c); });
+    };
+    EXPECT_LT(faceAcross(shots[0]), 240 * 10 * 8 / 10) << "turning: an edge shows in the middle";
+    EXPECT_GT(faceAcross(shots[1]), 240 * 10 * 9 / 10) << "at rest again, QUIT facing";
+}
+
+// ENTER on PLAY opens level 1's dialog: the uncle's first words in green from x = 112 on the
+// top line (y = 301), "OH OH? YOU" with their spaces empty, the emblem at the left and the blue
+// prompt below; SPACE then closes it on the head-up display with its five labels at their places.
+TEST_F(GameRun, EnterShowsLevelOnesDialogAndSpaceThePlayersDisplay) {
+    const std::vector<Picture> shots =
+        play("5 ENTER down\n6 ENTER up\n20 SPACE down\n21 SPACE up\n", {15, 30});
+    const Picture& dialog = shots[0];
+    const char* firstWords = "OH OH? YOU";
+    for (int i = 0; firstWords[i] != '\0'; ++i) {
+        const int ink = inCells(dialog, 112 + 16 * i, 301, 1, green);
+        if (firstWords[i] == ' ') {
+            EXPECT_EQ(ink, 0) << "glyph " << i << " is a space";
+        } else {
+            EXPECT_GT(ink, 12) << "glyph " << i << " ('" << firstWords[i] << "') is inked in green";
+        }
+    }
+    EXPECT_GT(dialog.count(185, 158, 455, 171, blue), 100) << "Press SPACE to start!";
+    EXPECT_EQ(dialog.count(0, 0, 640, 36, green), 0) << "no head-up display behind the dialog";
+
+    const Picture& hud = shots[1];
+    struct Label {
+        const char* text;
+        int x, y;
+    };
+    const Label labels[] = {
+        {"TARGETS", 0, 18}, {"LIVES", 448, 18}, {"LEVEL", 0, 2}, {"HEAT", 448, 2}, {"TIME", 272, 18},
+    };
+    for (const Label& l : labels) {
+        const int length = static_cast<int>(std::strlen(l.text));
+        for (int i = 0; i < length; ++i) {
+            EXPECT_GT(inCells(hud, l.x + 16 * i, l.y, 1, green), 12) << l.text << " glyph " << i;
+        }
+        EXPECT_EQ(inCells(hud, l.x + 16 * length, l.y, 1, green), 0) << "a space after " << l.text;
+    }
+    EXPECT_EQ(hud.count(112, 240, 640, 317, green), 0) << "the dialog has gone";
+}
+
+// From the menu: LEFT turns to CREDITS and ENTER opens them, ESC goes back; LEFT again turns to
+// HELP, ENTER opens its first page, RIGHT pages on to the fourth, LEFT back, ESC to the menu.
+// The pages are told apart by their green marks on the bottom row: "<<" (x 16-48) on every page
+// but the first, ">>" (x 592-624) on every page but the last, the scroll hint (x 128-512) on all.
+TEST_F(GameRun, HelpPagesAndCreditsAreReachedAndLeftWithTheirKeys) {
+    const std::string keys =
+        "2 LEFT down\n3 LEFT up\n30 ENTER down\n31 ENTER up\n"  // credits
+        "50 ESC down\n51 ESC up\n"                                 // menu
+        "60 LEFT down\n61 LEFT up\n"                              // CREDITS to HELP
+        "120 ENTER down\n121 ENTER up\n"                           // help page 1
+        "130 RIGHT down\n131 RIGHT up\n140 RIGHT down\n141 RIGHT up\n"
+        "150 RIGHT down\n151 RIGHT up\n160 RIGHT down\n161 RIGHT up\n"  // page 4, stays
+        "170 LEFT down\n171 LEFT up\n"                             // page 3
+        "180 ESC down\n181 ESC up\n";                              // menu
+    const std::vector<Picture> shots = play(keys, {40, 58, 125, 135, 145, 168, 175, 190});
+    struct Expect {
+        const char* screen;
+        bool back, forward, hint, version, credits;  // forward: ">>", where no version shows
+    };
+    const Expect expected[] = {
+        {"credits", false, false, false, false, true}, {"menu", false, false, false, true, false},
+        {"help 1", false, true, true, false, false},   {"help 2", true, true, true, false, false},
+        {"help 3", true, true, true, false, false},    {"help 4", true, false, true, false, false},
+        {"help 3 again", true, true, true, false, false},
+        {"menu again", false, false, false, true, false},
+    };
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const Picture& p = shots[i];
+        const Expect& e = expected[i];
+        EXPECT_EQ(inCells(p, 16, 0, 2, green) > 20, e.back) << e.screen << ": <<";
+        EXPECT_EQ(inCells(p, 128, 0, 24, green) > 200, e.hint) << e.screen << ": scroll hint";
+        // The menu's version and the ">>" mark share the bottom right corner.
+        EXPECT_EQ(inCells(p, 592, 0, 2, green) > 20, e.forward || e.version) << e.screen;
+        // The credits' first line, white, at the top left: "GLIMMERHAUS V1.0".
+        const int white = p.count(0, 464, 256, 480, [](Picture::Colour c) {
+            return c.r > 200 && c.g > 200 && c.b > 200;
+        });
+        if (e.credits) {
+            EXPECT_GT(white, 300) << e.screen;
+        }
+        if (e.version) {
+            EXPECT_EQ(p.count(0, 0, 560, 480, green), 0) << e.screen;
+        }
+    }
+}
+
+// DELETE blows the bulldozer up: "YOU'RE DEAD!" in red on its banner; SPACE restarts the level
+// behind its dialog, and the display then counts one life fewer. The level is started with
+// --level 4 (a copy of level 1 in a game folder of the test's own), so the level line's digit
+// shows what a 4 looks like in the lives line.
+TEST_F(GameRun, DeleteKillsTheBulldozerAndSpaceRestartsWithOneLifeFewer) {
+    const std::string binary = scratch.gameCopy({{"level4.map", "copy:level1.map"}});
+    const std::string demo = scratch.write(
+        "demo.txt",
+        "5 ENTER down\n6 ENTER up\n15 SPACE down\n16 SPACE up\n25 DELETE down\n26 DELETE up\n"
+        "150 SPACE down\n151 SPACE up\n165 SPACE down\n166 SPACE up\n");
+    std::vector<std::string> args = {"--windowed", "--mute", "--level", "4", "--demo", demo,
+                                      "--frames", "180"};
+    for (int f : {24, 140, 158, 178}) {
+        args.push_back("--screenshot");
+        args.push_back(std::to_string(f) + ":" + scratch.path(std::to_string(f) + ".png"));
+    }
+    const Outcome run = runGame(args, binary);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Picture alive, dead, dialog, restarted;
+    ASSERT_TRUE(readPng(scratch.path("24.png"), alive));
+    ASSERT_TRUE(readPng(scratch.path("140.png"), dead));
+    ASSERT_TRUE(readPng(scratch.path("158.png"), dialog));
+    ASSERT_TRUE(readPng(scratch.path("178.png"), restarted));
+
+    const int banner = dead.count(128, 240, 512, 272, red);
+    EXPECT_GT(banner, 1500) << "YOU'RE DEAD! at x = 128, scale 0.99";
+    EXPECT_GT(dead.count(136, 208, 504, 224, red), 300) << "Press SPACE to restart! at x = 136";
+    // The laser beam may cross that place in play; the banner's letters are far more.
+    EXPECT_LT(alive.count(128, 240, 512, 272, red) * 4, banner) << "no banner before the blast";
+    EXPECT_GT(dialog.count(112, 301, 640, 317, green), 500) << "the level restarts on its dialog";
+
+    // "LEVEL   : 4" puts a 4 at (160, 2); "LIVES : %d" its digit at (576, 18).
+    EXPECT_GT(inCells(restarted, 160, 2, 1, green), 12);
+    EXPECT_GT(glyphDistance(alive, 576, 18, restarted, 160, 2), 40) << "five lives before";
+    EXPECT_LT(glyphDistance(restarted, 576, 18, restarted, 160, 2), 24) << "LIVES : 4 after";
+}
+
+// A missing model file ends start-up with "Initialization Failed." once the window is closed;
+// the files after it are never opened (model 8 and every sound are FIFOs here, and opening one
+// would hang the game), and the game ends with exit code 0.
+TEST_F(GameRun, AMissingModelSevenEndsStartUpWithInitializationFailed) {
+    std::vector<std::pair<std::string, std::string>> replaced = {{"model07.3DOBJ", ""},
+                                                                 {"model08.3DOBJ", "fifo"}};
+    for (const char* sound : {"flip.wav", "punch.wav", "machine.wav", "exp.wav", "expbig.wav",
+                              "music.wav", "laser.wav", "metaldrag.wav", "alarm.wav",
+                              "wooddrag.wav"}) {
+        replaced.push_back({sound, "fifo"});
+    }
+    const Outcome run = runGame({"--windowed"}, scratch.gameCopy(replaced), 20);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "ERROR: Initialization Failed.\n");
+}
+
+// Real key presses in the real window, through the X server's test extension: RIGHT turns the
+// carousel to QUIT and ENTER on it ends the game with exit code 0.
+TEST_F(GameRun, XdotoolKeyPressesDriveTheRealWindow) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+        FAIL() << "xdotool is not installed (scripts/packages/test.txt lists it)";
+    }
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(countXError);
+    Launched game = launch(GLIMMERHAUS_BINARY, {"--windowed", "--mute"});
+    ASSERT_GT(game.pid, 0);
+    const Window w = waitForWindow(display, "OGL", game.pid);
+    XCloseDisplay(display);
+    ASSERT_NE(w, 0u) << "no window titled OGL appeared";
+    // A key held for 150 ms spans several frames, so the game sees it down.
+    const std::string id = std::to_string(w);
+    const std::string keys = "xdotool windowfocus --sync " + id +
+                             " && xdotool keydown Right && sleep 0.15 && xdotool keyup Right"
+                             " && sleep 0.7 && xdotool keydown Return && sleep 0.15"
+                             " && xdotool keyup Return";
+    EXPECT_EQ(std::system(keys.c_str()), 0);
+    EXPECT_EQ(waitForExit(game, 10), 0) << "ENTER on QUIT ends the game";
+    drain(game);
+    EXPECT_EQ(xErrors, 0);
+}
 
 // The command line is checked before any window opens; these need no display.
 TEST(CommandLine, WrongOptionsEndWithOneLineAndExitCodeTwo) {
