@@ -10,15 +10,15 @@ namespace {
 
 WaitClock current{platform::tickCount, platform::sleepMs, 2};
 
-// Waits until `mark`: sleeps until the poll margin before it, then reads the clock until it is
+// Waits until `mark`: sleeps until `pollMargin` before it, then reads the clock until it is
 // reached. Differences are taken modulo 2^32, so the tick count's wrap does not matter.
-void waitUntil(uint32_t mark) {
+void waitUntil(uint32_t mark, uint32_t pollMargin) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         const int32_t left = static_cast<int32_t>(mark - current.tickCount());
         if (left <= 0) break;
-        if (static_cast<uint32_t>(left) > current.pollMargin) {
-            current.sleepMs(static_cast<uint32_t>(left) - current.pollMargin);
+        if (static_cast<uint32_t>(left) > pollMargin) {
+            current.sleepMs(static_cast<uint32_t>(left) - pollMargin);
         }
     }
     waitedNs += static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -39,7 +39,7 @@ const WaitClock& waitClock() {
 }
 
 void waitForFrameCap(uint32_t missingMs) {
-    waitUntil(current.tickCount() + missingMs);
+    waitUntil(current.tickCount() + missingMs, current.pollMargin);
 }
 
 void ScreenPacer::startTurn(bool heldScreen) {
@@ -56,7 +56,9 @@ void ScreenPacer::startTurn(bool heldScreen) {
         if (early < -static_cast<int32_t>(1000u / FRAMES_PER_SECOND)) {
             running_ = false;
         } else {
-            if (early > 0) waitUntil(mark);
+            // A menu frame a millisecond late is never seen, and the marks do not drift: the
+            // whole wait is slept, without polling.
+            if (early > 0) waitUntil(mark, 0);
             count_ = next;
             // Keep the numbers small: a new run every second, on the same schedule.
             if (count_ == FRAMES_PER_SECOND) {

@@ -1,7 +1,8 @@
 // How the game waits between frames. Play holds each frame to the 30 ms cap (the game's pace);
 // the menu, credits and help pages, which would otherwise run as fast as the loop turns, are
-// held to 60 frames per second. Both waits sleep until shortly before the mark and only then
-// poll the tick count, so a waiting game leaves the processor to others.
+// held to 60 frames per second. The play cap sleeps until shortly before its mark and only then
+// polls the tick count; the menus' wait is slept whole. A waiting game leaves the processor to
+// others.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 struct WaitClock {
     uint32_t (*tickCount)() = nullptr;
     void (*sleepMs)(uint32_t ms) = nullptr;
-    // The last milliseconds before a mark are polled rather than slept: a sleep may wake late.
+    // The frame cap polls its last milliseconds rather than sleeping them: a sleep may wake late.
     uint32_t pollMargin = 2;
 };
 

@@ -110,12 +110,15 @@ TEST_F(FramePacing, MenuTurnsAreHeldToSixtyASecond) {
         int inFirstSecond = 0;
         for (uint32_t s : starts) inFirstSecond += s - starts[0] < 1000 ? 1 : 0;
         EXPECT_EQ(inFirstSecond, c.framesInASecond) << "work " << c.workUs << " us";
+        // Each gap a sixtieth of a second give or take the millisecond a sleep may add; the
+        // marks themselves do not drift, as the count above shows.
         for (size_t i = 1; i < starts.size(); ++i) {
             const uint32_t gap = starts[i] - starts[i - 1];
-            EXPECT_GE(gap, c.workUs / 1000 > 16 ? c.workUs / 1000 : 16u) << i;
-            EXPECT_LE(gap, c.workUs / 1000 > 17 ? c.workUs / 1000 + 1 : 17u) << i;
+            EXPECT_GE(gap, c.workUs / 1000 > 15 ? c.workUs / 1000 : 15u) << i;
+            EXPECT_LE(gap, c.workUs / 1000 > 17 ? c.workUs / 1000 + 1 : 18u) << i;
         }
-        EXPECT_LE(clock.reads, 200 * 60);
+        // Slept whole, never polled: a few clock reads a turn.
+        EXPECT_LE(clock.reads, 200 * 4) << "work " << c.workUs << " us";
     }
 }
 
