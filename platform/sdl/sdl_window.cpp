@@ -131,6 +131,15 @@ void translate(const SDL_Event& e) {
 bool registerWindowClass() {
     if (state.videoStarted) return true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Without a display SDL falls back to drawing off screen, where the game would run unseen
+    // and never end; that counts as no window at all, unless someone asked for it by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                              SDL_strcmp(driver, "dummy") == 0);
+    if (unseen && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     // Game controllers are a bonus: without the subsystem the keyboard still plays the game.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // The screen saver and monitor power-off stay away while the game runs.

@@ -144,8 +144,8 @@ struct Outcome {
 };
 
 Outcome runGame(const std::vector<std::string>& args, const std::string& binary = GLIMMERHAUS_BINARY,
-            int seconds = 30) {
-    Launched game = launch(binary, args);
+                int seconds = 30, const std::vector<std::string>& env = {}) {
+    Launched game = launch(binary, args, env);
     Outcome run;
     run.exitCode = waitForExit(game, seconds);
     run.err = drain(game);
@@ -416,6 +416,16 @@ TEST(CommandLine, WrongOptionsEndWithOneLineAndExitCodeTwo) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+}
+
+// Started with no display at all, the game says it could not make its window and ends, rather
+// than running unseen in SDL's off-screen fall-back.
+TEST(CommandLine, NoDisplayEndsWithTheWindowMessage) {
+    const Outcome run = runGame({"--windowed", "--mute"}, GLIMMERHAUS_BINARY, 10,
+                                {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("ERROR: Failed To Register The Window Class."), std::string::npos)
+        << run.err;
 }
 
 TEST(CommandLine, HelpListsEveryOption) {

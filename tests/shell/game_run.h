@@ -133,7 +133,7 @@ inline std::string drain(Launched& game) {
 }
 
 // Starts `binary` with `args`, message boxes on stderr (the full-screen question answered Yes),
-// no sound card, and the extra environment given as NAME=value.
+// no sound card, and the extra environment given as NAME=value (a bare NAME removes it).
 inline Launched launch(const std::string& binary, const std::vector<std::string>& args,
                        const std::vector<std::string>& env = {}) {
     int pipeFds[2];
@@ -144,7 +144,13 @@ inline Launched launch(const std::string& binary, const std::vector<std::string>
         close(pipeFds[0]);
         setenv("GLIMMERHAUS_MESSAGES", "stderr", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        for (const std::string& e : env) {
+            if (e.find('=') == std::string::npos) {
+                unsetenv(e.c_str());
+            } else {
+                putenv(const_cast<char*>(e.c_str()));
+            }
+        }
         std::vector<char*> argv{const_cast<char*>(binary.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
