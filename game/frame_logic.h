@@ -52,7 +52,8 @@ const FrameHost& frameHost();
 // beaten, the closing banner shows instead of a dialog, and SPACE returns to the main menu.
 inline constexpr int32_t BRIEFED_LEVEL_COUNT = 11;
 inline bool allPuzzlesBeaten(const GameState& state) {
-    return state.briefing != 0 && (state.levelNumber < 1 || state.levelNumber > BRIEFED_LEVEL_COUNT);
+    return state.briefing != 0 &&
+           (state.levelNumber < 1 || state.levelNumber > BRIEFED_LEVEL_COUNT);
 }
 
 inline constexpr uint32_t FRAME_MINIMUM_MS = 30;  // the in-game frame's cap, and the game's pace

@@ -33,9 +33,14 @@ void unlockAudio();
 // Stops the callback and closes the device; nothing happens when none is open.
 void closeAudioDevice();
 
+// The longest sound the conversion makes: 2^26 frames, about 25 minutes at the mixing rate and
+// 256 MiB of samples. The game's longest, the music, is about a minute.
+constexpr size_t AUDIO_CONVERTED_FRAME_LIMIT = size_t{1} << 26;
+
 // Converts PCM samples (`bits` 8 unsigned or 16 signed little-endian, 1 or 2 channels interleaved,
 // `rate` frames per second) into the mixing format, replacing `out` with whole stereo frames.
-// False for a format it cannot convert.
+// False for a format it cannot convert, or when the converted sound would be longer than
+// AUDIO_CONVERTED_FRAME_LIMIT frames.
 bool convertToMixFormat(const uint8_t* data, size_t bytes, int rate, int channels, int bits,
                         std::vector<int16_t>& out);
 

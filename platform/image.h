@@ -18,7 +18,11 @@ struct Image {
     std::vector<uint8_t> pixels;
 };
 
-// Nothing when the file cannot be read or converted, or claims more than 8192 pixels a side.
+// The largest picture file read; the game's are under 1 MB.
+constexpr size_t PICTURE_FILE_LIMIT = size_t{64} << 20;
+
+// Nothing when the file cannot be read or converted, claims more than 8192 pixels a side, is not
+// a regular file or is larger than PICTURE_FILE_LIMIT.
 std::optional<Image> loadBmp(const char* path);
 // The same for a BMP file already in memory.
 std::optional<Image> decodeBmp(const void* data, size_t size);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/data_file.h"
+
 static_assert(std::endian::native == std::endian::little,
               "model files are little-endian and read straight into memory");
 
@@ -133,21 +135,40 @@ int readModel(std::FILE* file, Model& model, std::vector<TextureImage>& textures
     return result;
 }
 
-int readModelFile(const char* path, Model& model, std::vector<TextureImage>& textures) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+namespace {
+
+// The whole file, when it is a regular file within MODEL_FILE_LIMIT.
+bool readModelBytes(const char* path, std::vector<uint8_t>& bytes) {
+    return platform::readDataFile(path, MODEL_FILE_LIMIT, bytes) == platform::DataFileStatus::Read;
+}
+
+int readModelFromBytes(std::vector<uint8_t>& bytes, Model& model,
+                       std::vector<TextureImage>& textures) {
+    // An empty file gets a stream of no bytes too (its data pointer is never read), so it fails as
+    // a file too short for its counts.
+    uint8_t none = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        fmemopen(bytes.empty() ? &none : bytes.data(), bytes.size(), "rb"), &std::fclose);
     if (!file) return MODEL_CANNOT_OPEN;
     return readModel(file.get(), model, textures);
 }
 
+}  // namespace
+
+int readModelFile(const char* path, Model& model, std::vector<TextureImage>& textures) {
+    std::vector<uint8_t> bytes;
+    if (!readModelBytes(path, bytes)) return MODEL_CANNOT_OPEN;
+    return readModelFromBytes(bytes, model, textures);
+}
+
 int Model::loadModel(const char* path) {
-    std::FILE* probe = std::fopen(path, "rb");
-    if (probe == nullptr) return MODEL_CANNOT_OPEN;  // the model stays as it was
-    std::fclose(probe);
+    std::vector<uint8_t> bytes;
+    if (!readModelBytes(path, bytes)) return MODEL_CANNOT_OPEN;  // the model stays as it was
 
     // A reloaded slot lets go of what it made before instead of leaking it.
     releaseGl();
     std::vector<TextureImage> staged;
-    const int result = readModelFile(path, *this, staged);
+    const int result = readModelFromBytes(bytes, *this, staged);
     if (result != MODEL_LOADED) return result;
 
     textureIds = new uint32_t[static_cast<size_t>(textureCount)];

@@ -4,6 +4,7 @@
 // colour, blending and lighting beforehand.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -20,7 +21,8 @@ static_assert(sizeof(Face) == 28, "a face is seven int32 in the model file");
 // Results of loadModel.
 enum : int {
     MODEL_LOADED = 0,
-    MODEL_CANNOT_OPEN = -1,       // the file cannot be opened
+    MODEL_CANNOT_OPEN = -1,       // the file cannot be opened, is not a regular file or is
+                                  // larger than MODEL_FILE_LIMIT
     MODEL_SHORT_COUNTS = -2,      // one of the five counts cannot be read
     MODEL_SHORT_VERTICES = -3,    // fewer vertices than the count says
     MODEL_SHORT_NORMALS = -4,     // fewer normals than the count says
@@ -37,6 +39,9 @@ enum : int {
 constexpr int32_t MODEL_ITEM_LIMIT = 1 << 20;  // vertices, normals, texture coordinates, faces
 constexpr int32_t MODEL_TEXTURE_LIMIT = 64;
 constexpr int32_t MODEL_TEXTURE_SIDE_LIMIT = 4096;
+// The largest model file read; the game's biggest is under 1 MB. A larger file, or anything that
+// is not a regular file, cannot be opened as a model.
+constexpr size_t MODEL_FILE_LIMIT = size_t{64} << 20;
 
 // A texture of a model file as read, before it goes to OpenGL: rows of width RGB pixels, the
 // first row at texture coordinate t = 0.

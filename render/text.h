@@ -17,8 +17,21 @@ extern const uint8_t glyphIndex[128];
 constexpr int GLYPH_COUNT = 64;
 constexpr int TEXT_LIMIT = 512;  // characters of one drawText call; the rest is not printed
 
+// What the driver takes as a texture: sides up to maxSide, and sides that are not powers of two
+// only from OpenGL 2.0 on (or with the extension that brought them). OpenGL 1.1 promises 64.
+struct TextureLimits {
+    int32_t maxSide = 64;
+    bool anySide = false;
+};
+// The current rendering context's limits.
+TextureLimits driverTextureLimits();
+// Whether a picture of that size can be a texture within the limits; loadTextures asks this of
+// both pictures before it uploads either. Needs no rendering context.
+bool textureFits(int32_t width, int32_t height, const TextureLimits& limits);
+
 // Loads both pictures and uploads them (rendering context current). 1, or 0 with nothing
-// uploaded when either cannot be read.
+// uploaded when either cannot be read, does not fit the driver's limits, or is refused by the
+// driver when uploaded.
 int loadTextures();
 // Compiles the 64 glyph lists; after loadTextures.
 void buildFont();

@@ -35,3 +35,8 @@ void setScreenView() {
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, 0);
 }
+
+void restCameraOn(int column, int row) {
+    cameraFollowX = static_cast<float>(-4 * column);
+    cameraFollowY = static_cast<float>(-4 * row);
+}

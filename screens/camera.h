@@ -18,3 +18,7 @@ void setPlayCamera();
 // Projection = perspective, model-view = identity, no texture bound: the eye at the origin
 // looking along -z, as the menu, credits and help pages draw their models.
 void setScreenView();
+
+// The follow offsets as the easing leaves them once the camera has settled on square (column,
+// row) with the bulldozer at rest there: the gallery, the benchmarks and the tests start so.
+void restCameraOn(int column, int row);

@@ -50,7 +50,6 @@ int32_t versionX(int n) {
     return static_cast<int32_t>(640.0f - 12.8f * static_cast<float>(n));
 }
 
-
 void hudLines(const GameState& s, int heatPercent, PrintLine (&out)[HUD_LINE_COUNT]) {
     format(out[0], 0, 18, LINE_SCALE, HUD_GREEN, "TARGETS : %d/%d", s.targetsHit, s.targetsTotal);
     format(out[1], 448, 18, LINE_SCALE, HUD_GREEN, "LIVES : %d", s.lives);
@@ -161,8 +160,8 @@ const PageLine storyLines[] = {
 
 const PageLine objectsTitle[] = {{0, 464, W, "Here are the objects you may encounter:"}};
 const HelpModel objectsModels[] = {
-    {MODEL_BULLDOZER, 15, 30, 0, 1, false},   {MODEL_TURRET, 8, 30, 180, 1, false},
-    {MODEL_BALLOON, 1, 0, -20, 1.5f, true},   {MODEL_BRICK_WALL, -6, 0, 0, 1, false},
+    {MODEL_BULLDOZER, 15, 30, 0, 1, false}, {MODEL_TURRET, 8, 30, 180, 1, false},
+    {MODEL_BALLOON, 1, 0, -20, 1.5f, true}, {MODEL_BRICK_WALL, -6, 0, 0, 1, false},
     {MODEL_METAL_BOX, -13, 0, 0, 1, false},
 };
 const PageLine objectsCaptions[] = {
@@ -179,11 +178,16 @@ const HelpModel moreObjectsModels[] = {
     {MODEL_CRUMBLING_WALL, -13, 0, 0, 1, false},
 };
 const PageLine moreObjectsCaptions[] = {
-    {96, 416, W, "Non-movable shiny metal box"},    {96, 400, W, "Reflects the laser beam"},
-    {96, 320, W, "Rolling shiny metal ball"},       {96, 304, W, "Reflects the laser beam"},
-    {96, 240, W, "Wooden crate, can be destroyed"}, {96, 224, W, "Stops the laser beam"},
-    {96, 176, W, "Explosive powder keg!"},          {96, 160, W, "Destorys adjacent objects"},
-    {96, 96, W, "Crumbling wall"},                  {96, 80, W, "Can be blown up with explosives"},
+    {96, 416, W, "Non-movable shiny metal box"},
+    {96, 400, W, "Reflects the laser beam"},
+    {96, 320, W, "Rolling shiny metal ball"},
+    {96, 304, W, "Reflects the laser beam"},
+    {96, 240, W, "Wooden crate, can be destroyed"},
+    {96, 224, W, "Stops the laser beam"},
+    {96, 176, W, "Explosive powder keg!"},
+    {96, 160, W, "Destorys adjacent objects"},
+    {96, 96, W, "Crumbling wall"},
+    {96, 80, W, "Can be blown up with explosives"},
 };
 
 // The key names fill nine columns.
@@ -206,8 +210,7 @@ constexpr int count(const T (&)[N]) {
 
 const HelpPage helpPages[4] = {
     {storyLines, count(storyLines), nullptr, 0, nullptr, 0},
-    {objectsTitle, 1, objectsModels, count(objectsModels), objectsCaptions,
-     count(objectsCaptions)},
+    {objectsTitle, 1, objectsModels, count(objectsModels), objectsCaptions, count(objectsCaptions)},
     {moreObjectsTitle, 1, moreObjectsModels, count(moreObjectsModels), moreObjectsCaptions,
      count(moreObjectsCaptions)},
     {keyLines, count(keyLines), nullptr, 0, nullptr, 0},

@@ -44,11 +44,19 @@ struct PageLine {
 };
 
 // Centring on x = 320 by the line's length n in characters, one rule per kind of line.
-constexpr int32_t bannerX(int n) { return 320 - 16 * n; }             // big banner line
-constexpr int32_t noteX(int n) { return 320 - 8 * n; }                // a line at scale 0.5
-constexpr int32_t completedX(int n) { return 320 - 32 * (n / 2); }    // "LEVEL COMPLETED!"
-constexpr int32_t yourTimeX(int n) { return 320 - 16 * (n / 2); }     // its time line
-int32_t startNoteX(int n);                                            // 320 - 6.4 n, at 0.4
+constexpr int32_t bannerX(int n) {
+    return 320 - 16 * n;
+}  // big banner line
+constexpr int32_t noteX(int n) {
+    return 320 - 8 * n;
+}  // a line at scale 0.5
+constexpr int32_t completedX(int n) {
+    return 320 - 32 * (n / 2);
+}  // "LEVEL COMPLETED!"
+constexpr int32_t yourTimeX(int n) {
+    return 320 - 16 * (n / 2);
+}  // its time line
+int32_t startNoteX(int n);  // 320 - 6.4 n, at 0.4
 // The menu's version text ends at the right edge: 640 - 12.8 n.
 int32_t versionX(int n);
 
@@ -114,8 +122,8 @@ struct HelpModel {
     float y;
     float tiltX;
     float turnY;
-    float scale;      // 1: not scaled
-    bool tinted;      // drawn in (0.8, 0.8, 0.2) instead of white
+    float scale;  // 1: not scaled
+    bool tinted;  // drawn in (0.8, 0.8, 0.2) instead of white
 };
 struct ModelTurn {
     float aboutX, aboutY, aboutZ;

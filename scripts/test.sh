@@ -19,6 +19,9 @@ for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$displayfile")"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export LIBGL_ALWAYS_SOFTWARE=1
+# Everything the tests need is installed above: a test that finds a tool or the display missing
+# fails here instead of skipping.
+export GLIMMER_REQUIRE_TOOLS=1
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
@@ -29,7 +32,8 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs" --timeout 900
 
 # The fuzz targets (file loaders, level files played for frames), built with clang and run for a
-# short while each from an empty corpus. GLIMMER_FUZZ_SECONDS sets how long (0 skips the stage).
+# short while each, starting from the target's committed corpus in tests/fuzz/corpus/<target>/.
+# GLIMMER_FUZZ_SECONDS sets how long (0 skips the stage).
 fuzz_seconds="${GLIMMER_FUZZ_SECONDS:-30}"
 if [ "$fuzz_seconds" -gt 0 ] && command -v clang++ >/dev/null; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_FUZZ=ON \
@@ -39,6 +43,8 @@ if [ "$fuzz_seconds" -gt 0 ] && command -v clang++ >/dev/null; then
   for fuzzer in "${fuzzers[@]}"; do
     binary="$(find build-fuzz -type f -name "$fuzzer" -perm -u+x | head -n1)"
     corpus="$(mktemp -d)"
+    seeds="tests/fuzz/corpus/$fuzzer"
+    if [ -d "$seeds" ]; then cp -R "$seeds/." "$corpus/"; fi
     echo "Fuzzing $fuzzer for ${fuzz_seconds}s"
     log="$(mktemp)"
     if ! "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=1 -artifact_prefix="$corpus/" \

@@ -1,7 +1,6 @@
 #include "sound/sound_bank.h"
 
 #include "platform/audio.h"
-#include "sound/wav_reader.h"
 
 const char* const soundFiles[SOUND_COUNT] = {
     "data/flip.wav",  "data/punch.wav", "data/machine.wav",   "data/exp.wav",   "data/expbig.wav",
@@ -40,22 +39,29 @@ int SoundBank::loadWav(int id, const char* file) {
 
     std::vector<uint8_t> bytes;
     WaveChunks chunks;
-    if (!readWaveFile(file, bytes, chunks) || !isPlayableFormat(chunks)) return 0;
-    if (chunks.dataSize < chunks.format.blockAlign) return 0;
     std::vector<int16_t> converted;
-    if (!platform::convertToMixFormat(bytes.data() + chunks.dataOffset, chunks.dataSize,
-                                      static_cast<int>(chunks.format.samplesPerSec),
-                                      chunks.format.channels, chunks.format.bitsPerSample,
-                                      converted)) {
+    if (!readWaveFile(file, bytes, chunks) ||
+        !convertWaveSamples(bytes.data(), chunks, converted)) {
         return 0;
     }
     const size_t frames = converted.size() / platform::AUDIO_CHANNELS;
-    if (frames == 0 || frames > UINT32_MAX) return 0;
     const int buffer = mixer.createBuffer(converted.data(), static_cast<uint32_t>(frames));
     if (buffer < 0) return 0;
     samples[id] = std::move(converted);  // the vector's storage moves with it
     sounds[id] = buffer;
     return 1;
+}
+
+int convertWaveSamples(const uint8_t* file, const WaveChunks& chunks, std::vector<int16_t>& out) {
+    out.clear();
+    if (!isPlayableFormat(chunks) || chunks.dataSize < chunks.format.blockAlign) return 0;
+    if (!platform::convertToMixFormat(file + chunks.dataOffset, chunks.dataSize,
+                                      static_cast<int>(chunks.format.samplesPerSec),
+                                      chunks.format.channels, chunks.format.bitsPerSample, out)) {
+        return 0;
+    }
+    const size_t frames = out.size() / platform::AUDIO_CHANNELS;
+    return frames > 0 && frames <= UINT32_MAX ? 1 : 0;
 }
 
 int SoundBank::playSound(int id, int loop) {
@@ -89,7 +95,9 @@ int SoundBank::keepLooping(int id) {
     const int status = soundStatus(id);
     if (status < 0) return 0;
     if (status & MIX_STATUS_LOOPING) return 1;
-    return playSound(id, 1);
+    // The slot's own buffer takes the loop, even while it plays once: asked for every frame,
+    // the request must not start an overlapping copy each time.
+    return mixer.play(sounds[id], true) ? 1 : 0;
 }
 
 int SoundBank::stopSound(int id) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "sound/mixer.h"
+#include "sound/wav_reader.h"
 #include "world/sound_ids.h"  // SoundId and SOUND_COUNT, shared with the game rules
-
 
 constexpr int DUPLICATE_POOL_SIZE = 25;
 
@@ -48,7 +48,8 @@ struct SoundBank {
     // Starts an overlapping copy of the slot, once, on the lowest free pool entry after
     // reclaiming the finished ones. 0 when all 25 still play.
     int playDuplicate(int id);
-    // For loops requested every frame: starts the slot looping unless it already loops.
+    // For loops requested every frame: starts the slot looping unless it already loops. A slot
+    // playing once goes on from where it is, now looping, with no copy from the pool.
     int keepLooping(int id);
     // Stops the slot's own buffer and rewinds it; its duplicates play to their end.
     int stopSound(int id);
@@ -64,6 +65,11 @@ struct SoundBank {
 };
 
 extern SoundBank soundBank;
+
+// The part of loadWav between reading the file and handing the samples to the mixer: the
+// format checked and the `data` chunk's samples converted to the mixing format. 1 when at least
+// one whole frame came out (and no more than the mixer can count), 0 otherwise.
+int convertWaveSamples(const uint8_t* file, const WaveChunks& chunks, std::vector<int16_t>& out);
 
 // The bank's part of start-up: open the device, load the ten files in SoundId order (stopping at
 // the first that fails) and start the music looping. Returns nullptr when all is well, otherwise

@@ -1,8 +1,9 @@
 #include "sound/wav_reader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+
+#include "platform/data_file.h"
 
 namespace {
 
@@ -92,19 +93,10 @@ int findWaveChunks(const uint8_t* file, size_t size, WaveChunks& out) {
 }
 
 int readWaveFile(const char* path, std::vector<uint8_t>& bytes, WaveChunks& out) {
-    bytes.clear();
     out = WaveChunks{};
-    if (path == nullptr) return 0;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return 0;
-    uint8_t block[65536];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        bytes.insert(bytes.end(), block, block + got);
+    if (platform::readDataFile(path, WAVE_FILE_LIMIT, bytes) != platform::DataFileStatus::Read) {
+        return 0;
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return 0;
     return findWaveChunks(bytes.data(), bytes.size(), out);
 }
 

@@ -37,7 +37,11 @@ struct WaveChunks {
 // `data` chunk are there and inside the file, 0 otherwise.
 int findWaveChunks(const uint8_t* file, size_t size, WaveChunks& out);
 
-// Reads the file whole into `bytes` and finds its chunks. 0 when it cannot be read or parsed.
+// The largest sound file read: the game's longest, the music, is about 11 MB.
+constexpr size_t WAVE_FILE_LIMIT = size_t{64} << 20;
+
+// Reads the file whole into `bytes` and finds its chunks. 0 when it cannot be read or parsed,
+// is not a regular file or is larger than WAVE_FILE_LIMIT.
 int readWaveFile(const char* path, std::vector<uint8_t>& bytes, WaveChunks& out);
 
 // Whether the mixer can play the format: integer PCM of 8 or 16 bits, one or two channels, a

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "platform/data_file.h"
 #include "world/world.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -15,10 +16,12 @@ int LevelGrid::readLevelFile(const char* path) {
         gameState->lives = lives;
         gameState->briefing = 1;
     }
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return 0;
-    const size_t got = std::fread(cells, 1, LEVEL_FILE_SIZE, file);
-    std::fclose(file);
+    // Only a regular file is read, so a FIFO or /dev/zero in its place fails the load.
+    size_t got = 0;
+    if (platform::readDataFileStart(path, cells, LEVEL_FILE_SIZE, got) !=
+        platform::DataFileStatus::Read) {
+        return 0;
+    }
     if (got < static_cast<size_t>(LEVEL_FILE_SIZE)) return 0;
     if (gameState != nullptr) {
         for (const Cell& c : cells) {

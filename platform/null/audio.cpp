@@ -35,6 +35,7 @@ bool convertToMixFormat(const uint8_t* data, size_t bytes, int rate, int channel
     }
     const size_t sampleBytes = static_cast<size_t>(bits / 8);
     const size_t frames = bytes / (sampleBytes * static_cast<size_t>(channels));
+    if (frames > AUDIO_CONVERTED_FRAME_LIMIT) return false;
     out.resize(frames * AUDIO_CHANNELS);
     for (size_t f = 0; f < frames; ++f) {
         for (int c = 0; c < AUDIO_CHANNELS; ++c) {

@@ -5,6 +5,9 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
+
+#include "platform/data_file.h"
 
 namespace platform {
 namespace {
@@ -64,15 +67,10 @@ std::optional<Image> fromSurface(SDL_Surface* loaded) {
 }  // namespace
 
 std::optional<Image> loadBmp(const char* path) {
-    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
-    if (stream == nullptr) return std::nullopt;
-    uint8_t header[26];
-    const size_t got = SDL_RWread(stream, header, 1, sizeof header);
-    if (!claimsSaneSize(header, got) || SDL_RWseek(stream, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(stream);
-        return std::nullopt;
-    }
-    return fromSurface(SDL_LoadBMP_RW(stream, 1));
+    // The file is read bounded, and only when it is a regular file, before SDL sees any of it.
+    std::vector<uint8_t> bytes;
+    if (readDataFile(path, PICTURE_FILE_LIMIT, bytes) != DataFileStatus::Read) return std::nullopt;
+    return decodeBmp(bytes.data(), bytes.size());
 }
 
 std::optional<Image> decodeBmp(const void* data, size_t size) {

@@ -126,20 +126,22 @@ void translate(const SDL_Event& e) {
     }
 }
 
+// Without a display (DISPLAY unset) SDL falls back to a video driver that draws nowhere, and the
+// game would load, play its music and run with no window to be seen. Such drivers are refused
+// unless a test asks for them with GLIMMERHAUS_ALLOW_HEADLESS_VIDEO=1.
+bool headlessVideoRefused() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;  // no video at all: creating the window fails anyway
+    const char* allow = SDL_getenv("GLIMMERHAUS_ALLOW_HEADLESS_VIDEO");
+    if (allow != nullptr && SDL_strcmp(allow, "1") == 0) return false;
+    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+}
+
 }  // namespace
 
 bool registerWindowClass() {
     if (state.videoStarted) return true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    // Without a display SDL falls back to drawing off screen, where the game would run unseen
-    // and never end; that counts as no window at all, unless someone asked for it by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
-                                              SDL_strcmp(driver, "dummy") == 0);
-    if (unseen && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
-    }
     // Game controllers are a bonus: without the subsystem the keyboard still plays the game.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // The screen saver and monitor power-off stay away while the game runs.
@@ -176,6 +178,7 @@ void showCursor(bool visible) {
 }
 
 bool createWindow(const char* title, int width, int height, bool fullscreen) {
+    if (headlessVideoRefused()) return false;
     // The pixel format is fixed for the game: double-buffered RGBA with a 16-bit depth buffer, on
     // an OpenGL 1.1 compatibility context. X11 picks the window's visual from these at creation.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

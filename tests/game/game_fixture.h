@@ -14,7 +14,24 @@ inline std::vector<uint32_t> waits;
 inline uint32_t readFakeClock() {
     return fakeClock;
 }
+// The clock moves by exactly what the frame cap asks for, so the cap needs one wait per frame. One
+// that never lets its frame go would wait for ever: past this many waits in one frame the test
+// fails, and the clock jumps a second ahead so that the frame ends.
+inline constexpr int WAITS_PER_FRAME_LIMIT = 100;
+inline int waitsInFrame = 0;
+inline uint32_t frameOfWaits = 0;
 inline void waitFakeClock(uint32_t ms) {
+    if (frameTick != frameOfWaits) {
+        frameOfWaits = frameTick;
+        waitsInFrame = 0;
+    }
+    if (++waitsInFrame > WAITS_PER_FRAME_LIMIT) {
+        ADD_FAILURE() << "the frame cap started at tick " << frameTick << " still waits after "
+                      << WAITS_PER_FRAME_LIMIT << " waits; the clock stands at " << fakeClock;
+        waitsInFrame = 0;
+        fakeClock += 1000;
+        return;
+    }
     waits.push_back(ms);
     fakeClock += ms;
 }
@@ -26,6 +43,8 @@ class GameTest : public testworld::WorldTest {
         resetGameLogic();
         fakeClock = 0;
         waits.clear();
+        waitsInFrame = 0;
+        frameOfWaits = 0;
         FrameHost host;
         host.tickCount = readFakeClock;
         host.waitMs = waitFakeClock;

@@ -117,6 +117,33 @@ TEST_F(PlayFrameTest, TheCameraClosesOnTheBulldozerByAtMostOneUnitAFrame) {
     EXPECT_EQ(cameraFollowY, 0.0f);
 }
 
+TEST_F(PlayFrameTest, TheCameraFollowsTheBulldozerWhereItSlidesTo) {
+    // The bulldozer at (10, 10) is followed at -40 on both axes, plus its slide offset.
+    struct Case {
+        float slideX, slideY;
+        float followX, followY;  // before the frame
+        float afterX, afterY;
+    };
+    const Case cases[] = {
+        {-2.0f, 2.0f, -38.0f, -42.0f, -38.0f, -42.0f},  // caught up with a moving bulldozer
+        {1.5f, -0.5f, -40.0f, -40.0f, -40.15f, -39.95f},
+        {-0.4f, 0.8f, -35.0f, -45.0f, -35.46f, -44.58f},
+        {1.2f, 1.6f, -40.0f, -40.0f, -40.12f, -40.16f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slide " << c.slideX << ", " << c.slideY);
+        resetGameLogic();
+        Cell& b = placeBulldozer(10, 10);
+        b.slideX = c.slideX;
+        b.slideY = c.slideY;
+        cameraFollowX = c.followX;
+        cameraFollowY = c.followY;
+        easeCameraFollow();
+        EXPECT_FLOAT_EQ(cameraFollowX, c.afterX);
+        EXPECT_FLOAT_EQ(cameraFollowY, c.afterY);
+    }
+}
+
 TEST_F(PlayFrameTest, TheLaserSoundsWhenThePathChangesButNotOnTheFirstTrace) {
     at(5, 5) = turret(3, 2);
     at(9, 9) = wall();

@@ -265,6 +265,36 @@ TEST_F(ScreenControllerTest, HomeAndEndZoomOnEveryScreenWithoutLimit) {
     EXPECT_EQ(cameraZoom, 3.0f);
 }
 
+TEST_F(ScreenControllerTest, EachArrowDrivesTheBulldozerItsOwnWay) {
+    struct Case {
+        uint8_t key;
+        const char* name;
+        float velX, velY, heading;
+        int columnAfter, rowAfter;
+    };
+    const Case cases[] = {
+        {VK_UP, "up", 0.0f, -0.4f, 180.0f, 5, 4},
+        {VK_DOWN, "down", 0.0f, 0.4f, 0.0f, 5, 6},
+        {VK_LEFT, "left", -0.4f, 0.0f, 270.0f, 4, 5},
+        {VK_RIGHT, "right", 0.4f, 0.0f, 90.0f, 6, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameLogic();
+        Cell& b = placeBulldozer(5, 5);
+        play();
+        gameState.turretGone = 1;
+        tap(c.key);
+        EXPECT_EQ(b.velX, c.velX);
+        EXPECT_EQ(b.velY, c.velY);
+        EXPECT_EQ(b.animA, c.heading);
+        frame(12);
+        EXPECT_EQ(dozerState.column, c.columnAfter);
+        EXPECT_EQ(dozerState.row, c.rowAfter);
+        EXPECT_EQ(at(c.columnAfter, c.rowAfter).cellType, CELL_BULLDOZER);
+    }
+}
+
 TEST_F(ScreenControllerTest, TheEngineRunsUntilTheBulldozerHasSettled) {
     placeBulldozer(5, 5);
     play();

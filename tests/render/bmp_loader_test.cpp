@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "tests/hostile_files.h"
+#include "tests/tool_check.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ class BmpLoaderTest : public ::testing::Test {
   protected:
     fs::path dir = fs::temp_directory_path() / ("glimmer_bmp_" + std::to_string(getpid()));
     void SetUp() override {
-        if (std::string(GLIMMER_CONVERT).empty()) GTEST_SKIP() << "ImageMagick convert missing";
+        if (std::string(GLIMMER_CONVERT).empty())
+            GLIMMER_SKIP_WITHOUT("ImageMagick convert missing");
         fs::create_directories(dir);
         std::ofstream ppm(dir / "source.ppm");
         ppm << "P3\n" << W << ' ' << H << "\n255\n";
@@ -198,6 +201,26 @@ TEST(BmpLoader, UnreadableInputGivesNothing) {
         EXPECT_FALSE(platform::decodeBmp(c.data, c.size).has_value());
     }
     EXPECT_FALSE(platform::loadBmp("/nonexistent/picture.bmp").has_value());
+}
+
+// A FIFO, a link to /dev/zero or a folder in place of a picture, or a file larger than any
+// picture of the game (a good 1 x 1 picture followed by zeros), gives nothing and blocks nothing.
+TEST(BmpLoader, OnlyRegularFilesWithinTheLimitAreRead) {
+    const uint8_t onePixel[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
+                                0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0, 0, 0, 0, 0,
+                                0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 9,  8, 7, 0};
+    ASSERT_TRUE(platform::decodeBmp(onePixel, sizeof onePixel).has_value());
+    const std::string path =
+        (fs::temp_directory_path() / ("glimmer_bmp_odd_" + std::to_string(getpid()))).string();
+    std::vector<hostile::Named> kinds(std::begin(hostile::kinds), std::end(hostile::kinds));
+    kinds.push_back({hostile::Kind::Oversized, "a file one byte over the limit"});
+    for (const hostile::Named& k : kinds) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(hostile::make(k.kind, path, platform::PICTURE_FILE_LIMIT + 1,
+                                  std::string(std::begin(onePixel), std::end(onePixel))));
+        EXPECT_EQ(hostile::inChild([&] { return platform::loadBmp(path.c_str()).has_value(); }), 0);
+    }
+    fs::remove_all(path);
 }
 
 }  // namespace

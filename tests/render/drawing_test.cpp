@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,18 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 GlWindow window;
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(int x, int y) {
-    uint8_t p[3];
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
 
 void expectNear(Rgb got, Rgb want, int tolerance, const std::string& where) {
     EXPECT_NEAR(got.r, want.r, tolerance) << where;
@@ -63,11 +52,7 @@ class Drawing : public ::testing::Test {
         ASSERT_TRUE(window.open()) << SDL_GetError();
         ASSERT_TRUE(GlWindow::loadGameData());
     }
-    static void TearDownTestSuite() {
-        killFont();
-        resetModelSlots();
-        window.close();
-    }
+    static void TearDownTestSuite() { window.closeWithGameData(); }
     void SetUp() override {
         if (window.context == nullptr) GTEST_SKIP() << "no OpenGL window";
         GlWindow::fixedState();
@@ -79,31 +64,8 @@ class Drawing : public ::testing::Test {
 };
 
 // ------------------------------------------------------------------------------------------
-// Text. A font sheet whose cells are filled solid, each with its own grey, shows which glyph
-// landed where and exactly how far it reaches.
-
-GLuint solidFont() {
-    static GLuint texture = 0;
-    if (texture != 0) return texture;
-    std::vector<uint8_t> pixels(256 * 256 * 3, 0);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const int g = (x / 32) + 8 * ((255 - y) / 32);  // row 0 of the sheet is at the top
-            const uint8_t v = g == 0 ? 0 : static_cast<uint8_t>(10 + 3 * g);
-            for (int k = 0; k < 3; ++k) pixels[(y * 256 + x) * 3 + k] = v;
-        }
-    }
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return texture;
-}
-
-int glyphGrey(int g) {
-    return g == 0 ? 0 : 10 + 3 * g;
-}
+// Text, printed with the solid font sheet (gl_window.h): which glyph landed where and exactly
+// how far it reaches.
 
 class Text : public Drawing {
   protected:
@@ -241,6 +203,12 @@ TEST_F(Drawing, PanelHalvesTheBrightnessUnderIt) {
     expectNear(pixel(400, 420), {204, 153, 102}, 1, "under the empty panel");
     expectNear(pixel(299, 105), {103, 78, 52}, 2, "last pixel inside");
     expectNear(pixel(300, 105), {204, 153, 102}, 1, "first pixel past the right edge");
+    // 200 wide but only 50 high: rows 100 to 149.
+    expectNear(pixel(150, 100), {103, 78, 52}, 2, "lowest row inside");
+    expectNear(pixel(150, 99), {204, 153, 102}, 1, "first row below the bottom edge");
+    expectNear(pixel(150, 149), {103, 78, 52}, 2, "highest row inside");
+    expectNear(pixel(150, 150), {204, 153, 102}, 1, "first row above the top edge");
+    expectNear(pixel(150, 260), {204, 153, 102}, 1, "as far above as the panel is wide");
 
     expectSceneState();
     GLfloat colour[4];
@@ -259,12 +227,7 @@ TEST_F(Drawing, PanelHalvesTheBrightnessUnderIt) {
 TEST_F(Drawing, BackdropFillsTheScreenBehindEverythingLitFromAbove) {
     // A plain white picture shows the lighting alone.
     const uint32_t picture = backgroundTexture;
-    GLuint white = 0;
-    const std::vector<uint8_t> texels(4 * 4 * 3, 255);
-    glGenTextures(1, &white);
-    glBindTexture(GL_TEXTURE_2D, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    GLuint white = plainTexture(255);
     backgroundTexture = white;
     placeLightAtEye();
     drawBackdrop();
@@ -707,6 +670,38 @@ TEST_F(Pictures, PicturesOfAnyWidthUploadRowByRow) {
     glDeleteTextures(2, made);
     fontTexture = font;
     backgroundTexture = background;
+}
+
+// loadTextures on a driver that cannot take sides that are not powers of two (Mesa told to act
+// as one, in a process of its own): such a picture fails the load instead of becoming a texture
+// that shows nothing, whether the driver says so by its version or only refuses the upload.
+TEST_F(Pictures, PicturesTheDriverCannotTakeFailTheLoad) {
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        const char* version;  // MESA_GL_VERSION_OVERRIDE, or nullptr for the driver's own
+        bool strict;          // sides that are not powers of two are switched off
+        int result;
+    };
+    const Case cases[] = {
+        {"6 x 4 on the usual driver", 6, 4, nullptr, false, 1},
+        {"8 x 4 on a strict driver", 8, 4, nullptr, true, 1},
+        {"6 x 4 on a strict driver", 6, 4, nullptr, true, 0},
+        {"8 x 6 on a strict driver that claims OpenGL 2.1", 8, 6, "2.1", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        art::Picture(c.width, c.height, {1, 1, 1}).writeBmp("data/font.bmp");
+        art::Picture(8, 8, {1, 1, 1}).writeBmp("data/background.bmp");
+        std::string command;
+        if (c.strict) command += "MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_non_power_of_two ";
+        if (c.version) command += std::string("MESA_GL_VERSION_OVERRIDE=") + c.version + " ";
+        command += std::string(GLIMMER_TEXTURE_PROBE) + " " + dir.string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), c.result) << command;
+    }
 }
 
 TEST_F(Drawing, GamePicturesAreUploadedAtTheirSizes) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/model.h"
+#include "tests/hostile_files.h"
 
 namespace {
 
@@ -143,6 +144,26 @@ TEST_F(ModelFileTest, MissingFileLeavesTheSlotAsItWas) {
     EXPECT_EQ(model.loadModel("/nonexistent/model.3DOBJ"), MODEL_CANNOT_OPEN);
     EXPECT_EQ(model.vertices, nullptr);
     EXPECT_EQ(model.displayList, 0u);
+}
+
+// A FIFO, a link to /dev/zero or a folder in place of a model, or a file larger than any model
+// of the game (here empty counts and zeros after them), cannot be opened: nothing blocks and the
+// slot stays as it was.
+TEST_F(ModelFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
+    std::vector<hostile::Named> kinds(std::begin(hostile::kinds), std::end(hostile::kinds));
+    kinds.push_back({hostile::Kind::Oversized, "a file one byte over the limit"});
+    for (const hostile::Named& k : kinds) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(hostile::make(k.kind, path, MODEL_FILE_LIMIT + 1));
+        EXPECT_EQ(hostile::inChild([&] {
+                      Model model;
+                      std::vector<TextureImage> textures;
+                      return readModelFile(path.c_str(), model, textures) == MODEL_CANNOT_OPEN &&
+                             model.loadModel(path.c_str()) == MODEL_CANNOT_OPEN;
+                  }),
+                  1);
+    }
+    std::filesystem::remove_all(path);
 }
 
 TEST_F(ModelFileTest, GoodFileFillsArraysAndStagesTextures) {

@@ -1,16 +1,19 @@
 // Speed of the renderer on Mesa's software OpenGL at 640 x 480 (run under Xvfb):
 //  - loading the art: both pictures, the font's lists, the sixteen models and their lists;
-//  - one full frame of play: backdrop, floor, a board of 400 occupied squares, a long beam and
-//    the head-up display, finished (glFinish) so the software renderer has done the work.
+//  - one full frame of play as the in-game screen draws it: backdrop, camera, floor, a board of
+//    400 occupied squares, a long beam and the head-up display, finished (glFinish) so the
+//    software renderer has done the work.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+#include "game/input_state.h"
 #include "gl_window.h"
 #include "render/overlay.h"
 #include "render/world_draw.h"
+#include "screens/screens.h"
 #include "world/world.h"
 
 namespace {
@@ -77,29 +80,17 @@ void longBeam(BeamPath& path, LevelGrid& grid) {
     }
 }
 
-void drawPlayFrame(LevelGrid& grid, BeamPath& path) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawBackdrop();
-    // Camera on the projection, resting on the middle of the board.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60, 640.0 / 480.0, 1, 5000);
-    glTranslatef(0, 0, -35);
-    glTranslatef(0, 0, 0);
-    glRotatef(60, 1, 0, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    drawFloor();
-    drawWorld(grid);
-    drawBeam(path);
-    glColor4f(0, 1, 0, 1);
-    drawPanel(0, 0, 640, 36);
-    drawText(0, 18, "TARGETS : 0/3", 0.5f);
-    drawText(448, 18, "LIVES : 5", 0.5f);
-    drawText(0, 2, "LEVEL   : 1", 0.5f);
-    drawText(448, 2, "HEAT  : 25%", 0.5f);
-    drawText(272, 18, "TIME :", 0.5f);
-    drawText(256, 2, "00:01:05", 0.5f);
+// The in-game screen's drawing of one frame, camera at rest on the middle of the board; the
+// frame's logic (trace, step) is the frame benchmark's.
+void drawPlayFrame() {
+    PlayDrawer& screen = playScreen();
+    screen.clearFrame();
+    screen.drawBackdrop();
+    screen.setCamera();
+    screen.drawFloor();
+    screen.drawWorld();
+    screen.drawBeam();
+    screen.drawOverlay();
     glFinish();
 }
 
@@ -108,8 +99,9 @@ void drawPlayFrame(LevelGrid& grid, BeamPath& path) {
 // brick walls (12 triangles each) and the beam, what 400 squares cost when their models are
 // about as small as they can be.
 void BM_DrawPlayFrame(benchmark::State& state) {
-    static LevelGrid grid;
-    static BeamPath path(&grid);
+    resetGameLogic();
+    LevelGrid& grid = levelGrid;
+    BeamPath& path = beamPath;
     grid.modelTable = modelSlots;
     fillBoard(grid);
     longBeam(path, grid);
@@ -120,11 +112,13 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     if (state.range(0) == 2) {
         for (Cell& c : grid.cells) c.cellType = CELL_BRICK_WALL;
     }
+    gameState = GameState{.targetsTotal = 3, .levelNumber = 1, .lives = 5, .elapsedSeconds = 65};
+    restCameraOn(10, 10);
     if (!GlWindow::loadGameData()) {
         state.SkipWithError("the game's data does not load");
         return;
     }
-    for (auto _ : state) drawPlayFrame(grid, path);
+    for (auto _ : state) drawPlayFrame();
     state.counters["segments"] = path.firstNode != nullptr ? path.nodeCount() - 1 : 0;
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     releaseArt();

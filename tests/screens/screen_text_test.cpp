@@ -75,10 +75,22 @@ TEST(Banners, EachStateCentresItsLinesInItsColour) {
     };
     const Case cases[] = {
         {"live play", 0, 0, 0, 0, {}, 0, 0},
-        {"dead", 1, 0, 0, 0, {{128, 240, "YOU'RE DEAD!"}, {136, 208, "Press SPACE to restart!"}},
-         1, 0},
-        {"game over", 1, 1, 0, 0, {{160, 240, "GAME OVER!"}, {160, 208, "Press SPACE to exit!"}},
-         1, 0},
+        {"dead",
+         1,
+         0,
+         0,
+         0,
+         {{128, 240, "YOU'RE DEAD!"}, {136, 208, "Press SPACE to restart!"}},
+         1,
+         0},
+        {"game over",
+         1,
+         1,
+         0,
+         0,
+         {{160, 240, "GAME OVER!"}, {160, 208, "Press SPACE to exit!"}},
+         1,
+         0},
         {"completed",
          0,
          0,
@@ -135,7 +147,7 @@ TEST(ClosingBanner, ShowsOnlyWhileALevelWithoutATextWaitsToStart) {
         int32_t briefing, level;
         bool closing;
     };
-    const Case cases[] = {{1, 0, true},  {1, 12, true},  {1, -1, true},  {1, 1, false},
+    const Case cases[] = {{1, 0, true},   {1, 12, true}, {1, -1, true}, {1, 1, false},
                           {1, 11, false}, {0, 0, false}, {0, 12, false}};
     for (const Case& c : cases) {
         GameState s;
@@ -177,15 +189,19 @@ TEST(DialogWrap, BreaksAtTheLastSpaceWithinThirtyThreeColumns) {
     const Case cases[] = {
         {"exactly 33 on one line", a33, {a33}},
         {"empty", "", {""}},
-        {"34 break at the last space", "aaaa bbbb cccc dddd eeee ffff gggg",
+        {"34 break at the last space",
+         "aaaa bbbb cccc dddd eeee ffff gggg",
          {"aaaa bbbb cccc dddd eeee ffff", "gggg"}},
         {"space at position 33 breaks there", a33 + " tail", {a33, "tail"}},
         {"no space in the first 34: cut after 33", a33 + "bc de", {a33, "bc de"}},
-        {"a leading space is not a break", " " + std::string(40, 'x'),
+        {"a leading space is not a break",
+         " " + std::string(40, 'x'),
          {" " + std::string(32, 'x'), std::string(8, 'x')}},
-        {"space at position 1 gives a one-letter line", "a " + std::string(40, 'y'),
+        {"space at position 1 gives a one-letter line",
+         "a " + std::string(40, 'y'),
          {"a", std::string(33, 'y'), std::string(7, 'y')}},
-        {"a trailing space leaves an empty last line", std::string(33, 'z') + " ",
+        {"a trailing space leaves an empty last line",
+         std::string(33, 'z') + " ",
          {std::string(33, 'z'), ""}},
     };
     for (const Case& c : cases) {
@@ -198,8 +214,7 @@ TEST(DialogTexts, ElevenBriefingsEveryOneWrappedWithinTheBox) {
     fillDialogTexts();
     EXPECT_EQ(dialogFor(0), nullptr);
     EXPECT_EQ(dialogFor(12), nullptr);
-    EXPECT_EQ(std::string(dialogFor(1)).rfind("Oh oh? You dare to challenge Uncle Felgar", 0),
-              0u);
+    EXPECT_EQ(std::string(dialogFor(1)).rfind("Oh oh? You dare to challenge Uncle Felgar", 0), 0u);
     EXPECT_EQ(std::string(dialogFor(8)),
               "Uncle Felgar has nothing to say. It pains him too much to even look at you, go "
               "away!");
@@ -226,8 +241,8 @@ TEST(Credits, TitleHeadingsAndEntriesOnTheirRowsWithinTheLineForm) {
     expectLine(lines[0], {0, 464, "GLIMMERHAUS v1.0"});
     const int32_t rows[CREDITS_LINE_COUNT] = {464, 416, 400, 368, 352, 288,
                                               272, 256, 240, 224, 16,  0};
-    const char* headings[] = {"CREATED BY :", "DIALOG BY :", "SPECIAL THANKS TO :",
-                              "YOU CAN CONTACT ME AT :"};
+    const char* headings[] = {
+        "CREATED BY :", "DIALOG BY :", "SPECIAL THANKS TO :", "YOU CAN CONTACT ME AT :"};
     int heading = 0;
     for (int i = 0; i < CREDITS_LINE_COUNT; ++i) {
         const PrintLine& line = lines[i];

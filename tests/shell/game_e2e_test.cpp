@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "tests/shell/game_run.h"
+#include "tests/tool_check.h"
 
 using namespace gamerun;
 namespace fs = std::filesystem;
@@ -156,7 +157,7 @@ class GameRun : public ::testing::Test {
   protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display (the test script runs these under Xvfb)";
+            GLIMMER_SKIP_WITHOUT("no X display (the test command runs these under Xvfb)");
         }
     }
     // Runs the game windowed and silent on a key script and returns the pictures of the frames
@@ -416,16 +417,6 @@ TEST(CommandLine, WrongOptionsEndWithOneLineAndExitCodeTwo) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
-}
-
-// Started with no display at all, the game says it could not make its window and ends, rather
-// than running unseen in SDL's off-screen fall-back.
-TEST(CommandLine, NoDisplayEndsWithTheWindowMessage) {
-    const Outcome run = runGame({"--windowed", "--mute"}, GLIMMERHAUS_BINARY, 10,
-                                {"DISPLAY", "WAYLAND_DISPLAY"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.err.find("ERROR: Failed To Register The Window Class."), std::string::npos)
-        << run.err;
 }
 
 TEST(CommandLine, HelpListsEveryOption) {

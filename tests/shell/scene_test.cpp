@@ -29,12 +29,9 @@ TEST_F(SceneTest, EachMissingFileStopsStartUpBeforeTheFilesAfterIt) {
         int models;  // slots loaded, from slot 0
     };
     const Case cases[] = {
-        {"data/font.bmp", false, 0},
-        {"data/background.bmp", false, 0},
-        {"data/level1.map", false, 0},
-        {"data/model01.3DOBJ", true, 0},
-        {"data/model07.3DOBJ", true, 6},
-        {"data/model16.3DOBJ", true, 15},
+        {"data/font.bmp", false, 0},     {"data/background.bmp", false, 0},
+        {"data/level1.map", false, 0},   {"data/model01.3DOBJ", true, 0},
+        {"data/model07.3DOBJ", true, 6}, {"data/model16.3DOBJ", true, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);

@@ -23,7 +23,8 @@
 
 // A folder like the game's own: data/ links every file of the build's data/ but the one left
 // out, and holds a level 1 (a turret and a bulldozer) in place of the shipped levels.
-inline std::filesystem::path makeGameFolder(const std::string& name, const std::string& without = "") {
+inline std::filesystem::path makeGameFolder(const std::string& name,
+                                            const std::string& without = "") {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
@@ -35,7 +36,8 @@ inline std::filesystem::path makeGameFolder(const std::string& name, const std::
     }
     if (without != "data/level1.map") {
         static Cell cells[CELL_COUNT];
-        cells[cellIndex(2, 2)] = Cell{.cellType = CELL_TURRET, .param = 3, .param2 = 2, .beamRule = 1};
+        cells[cellIndex(2, 2)] =
+            Cell{.cellType = CELL_TURRET, .param = 3, .param2 = 2, .beamRule = 1};
         cells[cellIndex(10, 10)] =
             Cell{.cellType = CELL_BULLDOZER, .enduranceMax = 100, .endurance = 100, .beamRule = 1};
         std::FILE* file = std::fopen((folder / "data/level1.map").c_str(), "wb");

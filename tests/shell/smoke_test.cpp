@@ -3,23 +3,36 @@
 #include "tests/shell/game_run.h"
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
+
+#include "tests/hostile_files.h"
+#include "tests/tool_check.h"
 
 using namespace gamerun;
 
 namespace {
 
-// The game with message boxes on stderr (the full-screen question answered Yes) and no sound card.
-Launched launch(const char* fullscreenMode) {
-    if (fullscreenMode == nullptr) return gamerun::launch(GLIMMERHAUS_BINARY, {});
-    return gamerun::launch(GLIMMERHAUS_BINARY, {},
-                           {std::string("GLIMMERHAUS_FULLSCREEN=") + fullscreenMode});
+// The game with message boxes on stderr (the full-screen question answered Yes) and no sound card;
+// with `noDisplay` as a player without any display would start it.
+Launched launch(const char* fullscreenMode, bool noDisplay = false,
+                const char* binary = GLIMMERHAUS_BINARY) {
+    std::vector<std::string> env;
+    if (fullscreenMode) env.push_back(std::string("GLIMMERHAUS_FULLSCREEN=") + fullscreenMode);
+    if (noDisplay) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                 "GLIMMERHAUS_ALLOW_HEADLESS_VIDEO"}) {
+            env.push_back(name);
+        }
+    }
+    return gamerun::launch(binary, {}, env);
 }
 
 class SmokeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         display = XOpenDisplay(nullptr);
-        if (!display) GTEST_SKIP() << "no X display (the test script runs these under Xvfb)";
+        if (!display) GLIMMER_SKIP_WITHOUT("no X display (the test command runs these under Xvfb)");
         XSetErrorHandler(countXError);
     }
     void TearDown() override {
@@ -87,6 +100,91 @@ TEST_F(SmokeTest, WindowShowsTheMainMenu) {
     drain(game);
 }
 
+// The 44-byte header of a plain PCM sound file whose samples are `dataSize` bytes.
+std::string waveHeader(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t dataSize) {
+    std::string h;
+    auto put = [&h](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) h += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const uint32_t align = channels * bits / 8u;
+    h += "RIFF";
+    put(36 + dataSize, 4);
+    h += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * align, 4);
+    put(align, 2);
+    put(bits, 2);
+    h += "data";
+    put(dataSize, 4);
+    return h;
+}
+
+// The game copied with its data into a folder of its own, where a test may spoil a data file.
+class SpoiltData : public SmokeTest {
+  protected:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("glimmer_spoilt_" + std::to_string(getpid()));
+    std::string binary = (folder / "glimmerhaus").string();
+    void SetUp() override {
+        SmokeTest::SetUp();
+        if (IsSkipped()) return;
+        const std::filesystem::path game = GLIMMERHAUS_BINARY;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy(game, binary);
+        std::filesystem::copy(game.parent_path() / "data", folder / "data",
+                              std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        SmokeTest::TearDown();
+    }
+};
+
+// A sound file that is a FIFO, a link to /dev/zero, a folder, or a long sound at a low rate (which
+// once crashed the conversion): the game says "Error opening file" and ends with exit code 0.
+TEST_F(SpoiltData, ASpoiltSoundFileEndsStartUpWithItsMessage) {
+    const uint32_t dataSize = 13000000;  // 13 MB of 8-bit mono at 1000 Hz
+    const std::string lowRate = waveHeader(1, 1000, 8, dataSize);
+    struct Case {
+        const char* what;
+        const char* file;
+        hostile::Kind kind;
+    };
+    const Case cases[] = {
+        {"music a FIFO", "data/music.wav", hostile::Kind::Fifo},
+        {"music a link to /dev/zero", "data/music.wav", hostile::Kind::ZeroLink},
+        {"the first sound a folder", "data/flip.wav", hostile::Kind::Folder},
+        {"music 13 MB at 1000 Hz", "data/music.wav", hostile::Kind::Oversized},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string spoilt = (folder / c.file).string();
+        ASSERT_TRUE(hostile::make(c.kind, spoilt, 44 + dataSize, lowRate));
+        Launched game = launch("refuse", false, binary.c_str());
+        ASSERT_GT(game.pid, 0);
+        EXPECT_EQ(waitForExit(game), 0);
+        const std::string err = drain(game);
+        EXPECT_NE(err.find("ERROR: Error opening file"), std::string::npos) << err;
+        std::filesystem::remove_all(spoilt);
+        std::filesystem::copy(std::filesystem::path(GLIMMERHAUS_BINARY).parent_path() / c.file,
+                              spoilt);
+    }
+}
+
+// No display at all: SDL would fall back to drawing nowhere, and the game must not run unseen. It
+// says "Window Creation Error." and ends the way that failure ends, with exit code 0.
+TEST(NoDisplay, TheGameSaysItCannotCreateItsWindowAndEnds) {
+    Launched game = launch(nullptr, true);
+    ASSERT_GT(game.pid, 0);
+    EXPECT_EQ(waitForExit(game), 0);
+    const std::string err = drain(game);
+    EXPECT_NE(err.find("ERROR: Window Creation Error."), std::string::npos) << err;
+}
+
 // A private X server whose only mode is the game's own 640 x 480, so full screen is granted.
 class FullScreenSmokeTest : public ::testing::Test {
   protected:
@@ -103,7 +201,7 @@ class FullScreenSmokeTest : public ::testing::Test {
         }
         close(fds[1]);
         std::string number = drainLine(fds[0]);
-        if (number.empty()) GTEST_SKIP() << "Xvfb could not be started";
+        if (number.empty()) GLIMMER_SKIP_WITHOUT("Xvfb could not be started");
         std::string name = ":" + number;
         display = XOpenDisplay(name.c_str());
         ASSERT_NE(display, nullptr);

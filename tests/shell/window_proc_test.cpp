@@ -91,6 +91,32 @@ TEST_F(WindowProcTest, KeyFlagsFollowDownAndUp) {
     EXPECT_TRUE(keyState.pressed(VK_SPACE));
 }
 
+TEST_F(WindowProcTest, TheLastKeyCodeHasAFlagAndTheFirstBeyondItTouchesNothing) {
+    struct Case {
+        uint32_t code;
+        bool recorded;
+    };
+    const Case cases[] = {{0, true}, {255, true}, {256, false}, {257, false}, {0xFFFFFFFFu, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        for (uint32_t message : {MSG_KEYDOWN, MSG_KEYUP}) {
+            SetUp();
+            // The flags as a key-up or key-down would not leave them, so any write shows.
+            const uint8_t start = message == MSG_KEYDOWN ? 0 : 1;
+            for (int k = 0; k < 256; ++k) {
+                keyState.keys[k] = start;
+                keyState.prevKeys[k] = start;
+            }
+            windowProc(msg(message, c.code));
+            for (int k = 0; k < 256; ++k) {
+                const bool written = c.recorded && static_cast<uint32_t>(k) == c.code;
+                EXPECT_EQ(keyState.keys[k], written ? 1 - start : start) << "key " << k;
+                EXPECT_EQ(keyState.prevKeys[k], start) << "previous-frame copy of key " << k;
+            }
+        }
+    }
+}
+
 TEST_F(WindowProcTest, ActivationFollowsTheMinimisedWord) {
     struct Case {
         uint32_t wParam;

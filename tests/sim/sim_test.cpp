@@ -192,6 +192,8 @@ TEST_F(SimTest, BadArgumentsKeyScriptsAndLevelsAreErrors) {
         {"--keys extra.txt", 2, "line 1"},
         {"--keys big-code.txt", 2, "line 1"},
         {"--keys missing.txt", 2, "missing.txt"},
+        {"--keys data", 2, "cannot read key file data"},
+        {"--keys /dev/zero", 2, "cannot read key file /dev/zero"},
         {"--frames -1", 2, "--frames"},
         {"--speed 2", 2, "--speed"},
         {"--level", 2, "--level"},

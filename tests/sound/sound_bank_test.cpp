@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,73 @@ TEST_F(Bank, FullPoolDropsTheRequestUntilACopyFinishes) {
     EXPECT_EQ(mix(1)[0], 26);  // 1 own + 24 copies of the long sound, and the new copy
 }
 
+TEST_F(Bank, ACopyOnMixerBufferZeroIsKeptReclaimedAndReleasedLikeAnyOther) {
+    loadConstant(SND_FLIP, 1, 10);   // mixer buffer 0 ...
+    loadConstant(SND_EXP, 100, 50);  // ... and 1
+    const std::string missing = scratch.path("missing.wav");
+    ASSERT_EQ(bank.loadWav(SND_FLIP, missing.c_str()), 0);  // gives buffer 0 back
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);
+    ASSERT_EQ(bank.duplicates[0], 0);
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);  // entry 0 is taken: the next copy goes to 1
+    EXPECT_EQ(bank.duplicates[0], 0);
+    EXPECT_EQ(bank.duplicates[1], 2);
+    EXPECT_EQ(poolInUse(), 2);
+    EXPECT_EQ(mix(1)[0], 300);
+
+    mix(60);  // everything has finished
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);  // reclaims both finished copies first
+    EXPECT_EQ(poolInUse(), 1);
+    EXPECT_EQ(bank.duplicates[0], 0);
+    EXPECT_EQ(mix(1)[0], 200);
+
+    // Loaded anew, the slot takes its copy on buffer 0 down with its old samples.
+    loadConstant(SND_EXP, 7, 50);
+    EXPECT_EQ(poolInUse(), 0);
+    EXPECT_EQ(mix(1)[0], 0);
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);
+    ASSERT_EQ(bank.playSound(SND_EXP, 0), 1);
+    EXPECT_EQ(mix(1)[0], 14);
+
+    bank.releaseSounds();
+    for (int buffer = 0; buffer < Mixer::CAPACITY; ++buffer) {
+        EXPECT_EQ(bank.mixer.status(buffer), -1) << "buffer " << buffer;
+    }
+}
+
+TEST(MixerBuffers, IdsEndJustBelowTheCapacity) {
+    // On the heap, so that the sanitizers see a step past the buffer table.
+    const auto mixer = std::make_unique<Mixer>();
+    const std::vector<int16_t> samples = {1, 1, 2, 2, 3, 3};
+    for (int id = 0; id < Mixer::CAPACITY; ++id) {
+        const int made =
+            id == 1 ? mixer->duplicateBuffer(0) : mixer->createBuffer(samples.data(), 3);
+        ASSERT_EQ(made, id);
+    }
+    EXPECT_EQ(mixer->createBuffer(samples.data(), 3), -1);
+    EXPECT_EQ(mixer->duplicateBuffer(0), -1);
+    for (int id : {-1, Mixer::CAPACITY}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(mixer->status(id), -1);
+        EXPECT_EQ(mixer->position(id), 0u);
+        EXPECT_FALSE(mixer->play(id, true));
+        EXPECT_FALSE(mixer->stop(id));
+        EXPECT_FALSE(mixer->setPosition(id, 0));
+        EXPECT_FALSE(mixer->duplicateBuffer(id) >= 0);
+        EXPECT_FALSE(mixer->releaseBuffer(id));
+    }
+    // The copy of buffer 0 plays the same samples on its own; the last buffer plays too.
+    ASSERT_TRUE(mixer->setPosition(1, 1));
+    ASSERT_TRUE(mixer->play(1, false));
+    ASSERT_TRUE(mixer->play(Mixer::CAPACITY - 1, false));
+    std::vector<int16_t> out(8);
+    mixer->mix(out.data(), 4);
+    EXPECT_EQ(out, (std::vector<int16_t>{3, 3, 5, 5, 3, 3, 0, 0}));
+    ASSERT_TRUE(mixer->releaseBuffer(Mixer::CAPACITY - 1));
+    EXPECT_EQ(mixer->createBuffer(samples.data(), 3), Mixer::CAPACITY - 1);
+}
+
 TEST_F(Bank, KeepLoopingLeavesALoopAlone) {
     const std::string ramp = scratch.write("r.wav", pcm16(1, 44100, {1, 2, 3, 4, 5, 6}));
     ASSERT_EQ(bank.loadWav(SND_ALARM, ramp.c_str()), 1);
@@ -187,6 +255,18 @@ TEST_F(Bank, KeepLoopingLeavesALoopAlone) {
     EXPECT_EQ(mix(2), (std::vector<int16_t>{0, 0}));
     ASSERT_EQ(bank.keepLooping(SND_ALARM), 1);
     EXPECT_EQ(mix(3), (std::vector<int16_t>{1, 2, 3}));
+}
+
+TEST_F(Bank, KeepLoopingTurnsASoundPlayingOnceIntoALoopWithoutACopy) {
+    const std::string ramp = scratch.write("r.wav", pcm16(1, 44100, {1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(bank.loadWav(SND_MACHINE, ramp.c_str()), 1);
+    ASSERT_EQ(bank.playSound(SND_MACHINE, 0), 1);
+    EXPECT_EQ(mix(2), (std::vector<int16_t>{1, 2}));
+    for (int frame = 0; frame < 30; ++frame) ASSERT_EQ(bank.keepLooping(SND_MACHINE), 1);
+    EXPECT_EQ(poolInUse(), 0);
+    EXPECT_EQ(bank.soundStatus(SND_MACHINE), MIX_STATUS_PLAYING | MIX_STATUS_LOOPING);
+    // The slot carries on where it was and now wraps round instead of stopping.
+    EXPECT_EQ(mix(8), (std::vector<int16_t>{3, 4, 5, 6, 1, 2, 3, 4}));
 }
 
 TEST_F(Bank, StopRewindsTheSlotButNotItsDuplicates) {

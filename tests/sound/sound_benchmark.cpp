@@ -1,6 +1,7 @@
 // Sound measurements: the mixer's cost per second of audio with 26 voices playing (the music and
-// 25 overlapping copies), and the delay from playSound to the first mixed sample on a real SDL
-// device, counted in callback periods.
+// 25 overlapping copies), the delay from playSound to the first mixed sample on a real SDL
+// device, counted in callback periods, and the conversion of a minute of sound to the mixing
+// format at rates from the game's own down to 1000 Hz.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -45,6 +46,33 @@ void BM_MixOneSecond26Voices(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixOneSecond26Voices)->Unit(benchmark::kMicrosecond);
+
+// One minute of 8-bit mono (or, at the mixing rate, 16-bit stereo as the game's music is) through
+// the SDL back end's conversion; the argument is the file's rate.
+void BM_ConvertOneMinute(benchmark::State& state) {
+    const int rate = static_cast<int>(state.range(0));
+    const bool mixingFormat = rate == platform::AUDIO_RATE;
+    const int bits = mixingFormat ? 16 : 8;
+    const int channels = mixingFormat ? 2 : 1;
+    std::vector<uint8_t> input(static_cast<size_t>(rate) * 60 * static_cast<size_t>(bits / 8) *
+                               static_cast<size_t>(channels));
+    for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<uint8_t>((i * 37) % 251);
+    std::vector<int16_t> out;
+    for (auto _ : state) {
+        if (!platform::convertToMixFormat(input.data(), input.size(), rate, channels, bits, out)) {
+            state.SkipWithError("conversion failed");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["frames_out"] = static_cast<double>(out.size() / 2);
+}
+BENCHMARK(BM_ConvertOneMinute)
+    ->Arg(platform::AUDIO_RATE)
+    ->Arg(22050)
+    ->Arg(8000)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 // playSound to the first mixed sample on SDL's dummy driver. Manual time: from the call until
 // the mixer's play position has moved; the counters give the delay in callback periods. With

@@ -1,21 +1,27 @@
-// libFuzzer target for the RIFF WAVE reader: any bytes either fail or name a format record and a
-// data block that lie wholly inside the input.
+// libFuzzer target: any bytes as a sound file, through the game's whole load path short of the
+// mixer: the chunks found, the format checked and the samples converted to the mixing format by
+// the SDL back end. Whatever the bytes, the chunks lie inside the input and a converted sound is
+// whole stereo frames within the conversion's limit.
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/audio.h"
+#include "sound/sound_bank.h"
 #include "sound/wav_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WaveChunks chunks;
     if (findWaveChunks(data, size, chunks) != 1) return 0;
     if (chunks.dataOffset > size || chunks.dataSize > size - chunks.dataOffset) std::abort();
-    // Touch the first and last sample byte so a wrong offset shows up under the sanitizer.
-    if (chunks.dataSize > 0) {
-        volatile uint8_t first = data[chunks.dataOffset];
-        volatile uint8_t last = data[chunks.dataOffset + chunks.dataSize - 1];
-        (void)first;
-        (void)last;
+    std::vector<int16_t> converted;
+    if (convertWaveSamples(data, chunks, converted) == 1) {
+        if (converted.empty() || converted.size() % platform::AUDIO_CHANNELS != 0 ||
+            converted.size() / platform::AUDIO_CHANNELS > platform::AUDIO_CONVERTED_FRAME_LIMIT) {
+            std::abort();
+        }
+    } else if (!converted.empty()) {
+        std::abort();
     }
-    (void)isPlayableFormat(chunks);
     return 0;
 }

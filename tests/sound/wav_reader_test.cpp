@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "tests/hostile_files.h"
 #include "tests/sound/wav_bytes.h"
 
 using namespace wavbytes;
@@ -150,6 +151,86 @@ TEST(WaveReader, MissingFileFails) {
     WaveChunks chunks;
     EXPECT_EQ(readWaveFile("/nonexistent/folder/sound.wav", bytes, chunks), 0);
     EXPECT_EQ(readWaveFile(nullptr, bytes, chunks), 0);
+}
+
+// A FIFO, a link to /dev/zero or a folder in place of a sound, or a well-formed file larger than
+// any sound of the game, is refused without blocking and without reading it whole.
+TEST(WaveReader, OnlyRegularFilesWithinTheLimitAreRead) {
+    const Scratch scratch("glimmer_wav_reader_hostile");
+    const std::string path = scratch.path("sound.wav");
+    const uint64_t oversized = WAVE_FILE_LIMIT + 1;
+    const Bytes header =
+        riff("WAVE", join({fmtPcm, chunk("data", Bytes{}, static_cast<int64_t>(oversized - 44))}),
+             static_cast<int64_t>(oversized - 8));
+    std::vector<hostile::Named> kinds(std::begin(hostile::kinds), std::end(hostile::kinds));
+    kinds.push_back({hostile::Kind::Oversized, "a whole file one byte over the limit"});
+    for (const hostile::Named& k : kinds) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(
+            hostile::make(k.kind, path, oversized, std::string(header.begin(), header.end())));
+        EXPECT_EQ(hostile::inChild([&] {
+                      std::vector<uint8_t> bytes;
+                      WaveChunks chunks;
+                      return readWaveFile(path.c_str(), bytes, chunks);
+                  }),
+                  0);
+    }
+}
+
+// The conversion on lengths and rates far from the game's own: long sounds at low rates convert
+// in full, a sound longer than the conversion's limit at the mixing rate is refused before any
+// work (a 13 MB file at 1000 Hz once overflowed SDL's buffers), and formats it cannot take fail.
+TEST(MixConversion, LongAndLowRateSoundsConvertOrAreRefused) {
+    struct Conversion {
+        const char* what;
+        int rate;
+        int bits;
+        int channels;
+        size_t bytes;
+        bool converts;
+    };
+    // Input frames at 1000 Hz that come to one frame more than the limit at 44100 Hz.
+    const size_t overLimitAt1000 = (platform::AUDIO_CONVERTED_FRAME_LIMIT + 1) * 1000 / 44100 + 1;
+    const Conversion conversions[] = {
+        {"one second at the mixing rate", 44100, 16, 2, 44100 * 4, true},
+        {"a part frame is dropped", 44100, 16, 2, 4 * 10 + 3, true},
+        {"100 s of 8-bit mono at 1000 Hz", 1000, 8, 1, 100000, true},
+        {"37.5 s of 8-bit mono at 8000 Hz", 8000, 8, 1, 300000, true},
+        {"two seconds of 16-bit stereo at 192000 Hz", 192000, 16, 2, 192000 * 4 * 2, true},
+        {"16-bit mono at 1 Hz", 1, 16, 1, 6, true},
+        {"13 MB of 8-bit mono at 1000 Hz", 1000, 8, 1, 13000000, false},
+        {"96 MB of 8-bit mono at 8000 Hz", 8000, 8, 1, 96000000, false},
+        {"one frame over the limit", 1000, 8, 1, overLimitAt1000, false},
+        {"no rate", 0, 16, 2, 400, false},
+        {"24-bit", 44100, 24, 2, 600, false},
+        {"three channels", 44100, 16, 3, 600, false},
+    };
+    for (const Conversion& c : conversions) {
+        SCOPED_TRACE(c.what);
+        // A steady level, so what comes out is known: +0.5 of full scale in both formats.
+        std::vector<uint8_t> input(c.bytes);
+        for (size_t i = 0; i < input.size(); ++i) {
+            input[i] = c.bits == 8 ? 0xC0 : (i % 2 == 0 ? 0x00 : 0x40);
+        }
+        std::vector<int16_t> out(5, 1);
+        ASSERT_EQ(platform::convertToMixFormat(input.data(), input.size(), c.rate, c.channels,
+                                               c.bits, out),
+                  c.converts);
+        if (!c.converts) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        const uint64_t frames = c.bytes / static_cast<size_t>(c.channels * c.bits / 8);
+        const uint64_t expected =
+            (frames * 44100 + static_cast<uint64_t>(c.rate) / 2) / static_cast<uint64_t>(c.rate);
+        ASSERT_EQ(out.size(), expected * 2);
+        // Away from the ends, where the resampler fades in and out, every sample is the level
+        // (a sound of a few frames is all ends).
+        if (frames < 1000) continue;
+        for (size_t i = out.size() / 4; i < out.size() * 3 / 4; ++i) {
+            ASSERT_NEAR(out[i], 16384, 200) << "sample " << i;
+        }
+    }
 }
 
 // Files written by sox: what the reader finds, and what the platform's conversion makes of the

@@ -25,18 +25,75 @@ int traceFresh() {
     return beamPath.traceBeam();
 }
 
-TEST(BeamDirections, OppositeAndReflectFollowTheirTables) {
+using BeamDirections = WorldTest;
+
+TEST_F(BeamDirections, OppositeAndReflectFollowTheirTables) {
     const int opposite[] = {0, 3, 4, 1, 2, 0};
     for (int d = 0; d <= 5; ++d) EXPECT_EQ(oppositeDirection(d), opposite[d]) << d;
     EXPECT_EQ(oppositeDirection(-1), 0);
 
+    // Rows: entry -1 .. 6; columns: exit -1 .. 6. Perpendicular sides reflect to the side
+    // opposite the entry; parallel sides, and values that name no side, give 0.
+    const int reflected[8][8] = {
+        {0, 0, 0, 0, 0, 0, 0, 0},  // entry -1
+        {0, 0, 0, 0, 0, 0, 0, 0},  // entry 0
+        {0, 0, 0, 3, 0, 3, 0, 0},  // entry 1
+        {0, 0, 4, 0, 4, 0, 0, 0},  // entry 2
+        {0, 0, 0, 1, 0, 1, 0, 0},  // entry 3
+        {0, 0, 2, 0, 2, 0, 0, 0},  // entry 4
+        {0, 0, 0, 0, 0, 0, 0, 0},  // entry 5
+        {0, 0, 0, 0, 0, 0, 0, 0},  // entry 6
+    };
     for (int entry = -1; entry <= 6; ++entry) {
         for (int exit = -1; exit <= 6; ++exit) {
-            const bool valid = entry >= 1 && entry <= 4 && exit >= 1 && exit <= 4;
-            const bool perpendicular = valid && (entry % 2) != (exit % 2);
-            const int expected = perpendicular ? opposite[entry] : 0;
-            EXPECT_EQ(reflectDirection(entry, exit), expected) << entry << "," << exit;
+            EXPECT_EQ(reflectDirection(entry, exit), reflected[entry + 1][exit + 1])
+                << entry << "," << exit;
         }
+    }
+
+    // The trace walks its own table of side pairs. A turret at (10, 10) whose node holds the
+    // pair (entry, exit) sends the beam one square toward exit; entering that square the beam
+    // takes the pair (opposite exit, opposite entry). A mirror on the square that pair leaves
+    // by makes the beam bounce in place, taking (its exit, the reflected side). Where that
+    // mirror would stand on the turret's own square, the turret is the mirror.
+    struct Case {
+        int entry, exit;
+        int column, row;  // the square of the first step
+        int passEntry, passExit;
+        int mirrorColumn, mirrorRow;  // -1: no mirror
+        int bounceEntry, bounceExit;
+    };
+    const Case cases[] = {
+        {0, 1, 11, 10, 3, 0, -1, -1, 0, 0}, {0, 2, 10, 11, 4, 0, -1, -1, 0, 0},
+        {0, 3, 9, 10, 1, 0, -1, -1, 0, 0},  {0, 4, 10, 9, 2, 0, -1, -1, 0, 0},
+        {1, 1, 11, 10, 3, 3, 10, 10, 3, 0}, {1, 2, 10, 11, 4, 3, 9, 11, 3, 2},
+        {1, 3, 9, 10, 1, 3, 8, 10, 3, 0},   {1, 4, 10, 9, 2, 3, 9, 9, 3, 4},
+        {2, 1, 11, 10, 3, 4, 11, 9, 4, 1},  {2, 2, 10, 11, 4, 4, 10, 10, 4, 0},
+        {2, 3, 9, 10, 1, 4, 9, 9, 4, 3},    {2, 4, 10, 9, 2, 4, 10, 8, 4, 0},
+        {3, 1, 11, 10, 3, 1, 12, 10, 1, 0}, {3, 2, 10, 11, 4, 1, 11, 11, 1, 2},
+        {3, 3, 9, 10, 1, 1, 10, 10, 1, 0},  {3, 4, 10, 9, 2, 1, 11, 9, 1, 4},
+        {4, 1, 11, 10, 3, 2, 11, 11, 2, 1}, {4, 2, 10, 11, 4, 2, 10, 12, 2, 0},
+        {4, 3, 9, 10, 1, 2, 9, 11, 2, 3},   {4, 4, 10, 9, 2, 2, 10, 10, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "turret pair " << c.entry << "," << c.exit);
+        resetWorld();
+        Cell t = turret(c.entry, c.exit);
+        at(10, 10) = t;
+        traceFresh();
+        std::vector<NodeValues> path = nodes();
+        ASSERT_GE(path.size(), 2u);
+        EXPECT_EQ(path[1], (NodeValues{c.column, c.row, c.passEntry, c.passExit}));
+        if (c.mirrorColumn < 0) continue;
+
+        resetWorld();
+        t.beamRule = BEAM_REFLECT;
+        at(10, 10) = t;
+        if (c.mirrorColumn != 10 || c.mirrorRow != 10) at(c.mirrorColumn, c.mirrorRow) = mirror();
+        traceFresh();
+        path = nodes();
+        ASSERT_GE(path.size(), 3u);
+        EXPECT_EQ(path[2], (NodeValues{c.column, c.row, c.bounceEntry, c.bounceExit}));
     }
 }
 
@@ -243,6 +300,24 @@ TEST_F(BeamPathTest, ABeamCaughtBetweenMirrorsHoldsFiveThousandStepsFromThePool)
         EXPECT_EQ(nodes().size(), static_cast<size_t>(BEAM_NODE_CAPACITY));
     }
     EXPECT_EQ(beamPath.appendBeamNode(1, 1, 1, 1), TRACE_NO_PATH);  // the pool is full
+}
+
+TEST_F(BeamPathTest, ATraceRunOnWithoutAResetStopsAtTheFullPool) {
+    Cell back = turret(3, 1);
+    back.beamRule = BEAM_REFLECT;
+    at(1, 10) = back;
+    at(19, 10) = mirror();
+    EXPECT_EQ(traceFresh(), TRACE_TOO_LONG);
+    ASSERT_EQ(beamPath.nodeCount(), BEAM_NODE_CAPACITY);
+    const BeamNode* tail = beamPath.lastNode;
+    const int32_t sum = beamPath.pathSum;
+    // No resetBeam: the trace goes on from the tail and finds no node left for its first step.
+    EXPECT_EQ(beamPath.traceBeam(), TRACE_NO_PATH);
+    EXPECT_EQ(beamPath.nodeCount(), BEAM_NODE_CAPACITY);
+    EXPECT_EQ(beamPath.lastNode, tail);
+    EXPECT_EQ(tail->nextNode, nullptr);
+    EXPECT_EQ(beamPath.pathSum, sum);
+    EXPECT_EQ(nodes().size(), static_cast<size_t>(BEAM_NODE_CAPACITY));
 }
 
 TEST_F(BeamPathTest, PathSumFingerprintsThePathAcrossFrames) {

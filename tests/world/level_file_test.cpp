@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "tests/hostile_files.h"
 #include "tests/world/world_fixture.h"
 
 using namespace testworld;
@@ -120,6 +121,18 @@ TEST_F(LevelFileTest, AMissingFileLeavesTheBoardBeamAndBulldozerOfThePreviousLev
     ASSERT_NE(beamPath.firstNode, nullptr);
     EXPECT_EQ(beamPath.firstNode->column, 5);
     EXPECT_EQ(dozerState.column, 3);
+}
+
+// A FIFO, a link to /dev/zero or a folder in place of a level file fails the load at once: the
+// game neither waits on the FIFO nor plays 24000 zero bytes as a level.
+TEST_F(LevelFileTest, WhatIsNoRegularFileFailsTheLoad) {
+    char name[256];
+    levelFileName(1, name);
+    for (const hostile::Named& k : hostile::kinds) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(hostile::make(k.kind, name));
+        EXPECT_EQ(hostile::inChild([] { return startLevel(1); }), 0);
+    }
 }
 
 TEST_F(LevelFileTest, LevelNamesHaveNoLeadingZeros) {

@@ -51,6 +51,45 @@ TEST_F(StepWorldTest, SlideCrossesAndSettlesOnTheStepsItsSpeedGives) {
     }
 }
 
+TEST_F(StepWorldTest, ASlideThatOvershootsTheEdgeIsHeldAtItOnItsOwnSide) {
+    // At 0.3 a step the seventh step overshoots the square's edge (2.1) and is held at 2 on the
+    // side the object moves to; it then enters the square ahead, or bounces off what fills it.
+    struct Case {
+        const char* name;
+        float velX, velY;
+        bool blocked;
+        int column, row;  // where the box is after the seventh step
+        float slideX, slideY, velXAfter, velYAfter;
+    };
+    const Case cases[] = {
+        {"left, free", -0.3f, 0.0f, false, 9, 10, 1.7f, 0.0f, -0.3f, 0.0f},
+        {"up, free", 0.0f, -0.3f, false, 10, 9, 0.0f, 1.7f, 0.0f, -0.3f},
+        {"right, free", 0.3f, 0.0f, false, 11, 10, -1.7f, 0.0f, 0.3f, 0.0f},
+        {"down, free", 0.0f, 0.3f, false, 10, 11, 0.0f, -1.7f, 0.0f, 0.3f},
+        {"left, blocked", -0.3f, 0.0f, true, 10, 10, -2.0f, 0.0f, 0.3f, 0.0f},
+        {"up, blocked", 0.0f, -0.3f, true, 10, 10, 0.0f, -2.0f, 0.0f, 0.3f},
+        {"right, blocked", 0.3f, 0.0f, true, 10, 10, 2.0f, 0.0f, -0.3f, 0.0f},
+        {"down, blocked", 0.0f, 0.3f, true, 10, 10, 0.0f, 2.0f, 0.0f, -0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetWorld();
+        const int dx = c.velX > 0 ? 1 : (c.velX < 0 ? -1 : 0);
+        const int dy = c.velY > 0 ? 1 : (c.velY < 0 ? -1 : 0);
+        if (c.blocked) at(10 + dx, 10 + dy) = wall();
+        at(10, 10) = sliding(box(), c.velX, c.velY);
+        step(6);
+        EXPECT_EQ(at(10, 10).cellType, CELL_METAL_BOX) << "still inside its square";
+        step();
+        const Cell& b = at(c.column, c.row);
+        EXPECT_EQ(b.cellType, CELL_METAL_BOX);
+        EXPECT_FLOAT_EQ(b.slideX, c.slideX);
+        EXPECT_FLOAT_EQ(b.slideY, c.slideY);
+        EXPECT_EQ(b.velX, c.velXAfter);
+        EXPECT_EQ(b.velY, c.velYAfter);
+    }
+}
+
 TEST_F(StepWorldTest, AnObjectAtAnOccupiedOrOffBoardEdgeBouncesAndTriesTheSquareBehind) {
     struct Case {
         const char* name;

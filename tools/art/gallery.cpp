@@ -1,6 +1,8 @@
-// Renders every model of the game, the font sheet, the backdrop and two sample screens into one
-// PNG, so anyone can look at the art. Needs a display (run it under Xvfb):
-//   glimmer-gallery BUILD_FOLDER OUTPUT.png      (BUILD_FOLDER holds data/)
+// Renders every model of the game, the font sheet, the backdrop and four sample screens into one
+// PNG, so anyone can look at the art. With a third argument it also writes every screen and
+// state of the game, each as a PNG of its own, into that folder. The screens are drawn by the
+// game's own drawers. Needs a display (run it under Xvfb):
+//   glimmer-gallery BUILD_FOLDER OUTPUT.png [SCREENS_FOLDER]      (BUILD_FOLDER holds data/)
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <png.h>
@@ -9,14 +11,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "game/input_state.h"
 #include "platform/platform.h"
 #include "render/model.h"
 #include "render/overlay.h"
 #include "render/render_state.h"
 #include "render/text.h"
 #include "render/world_draw.h"
+#include "screens/screens.h"
 #include "world/world.h"
 
 namespace {
@@ -152,11 +158,10 @@ void drawModelTile(const Tile& tile) {
     glEnable(GL_CULL_FACE);
 }
 
-// A square of a sample board.
-void put(LevelGrid& grid, int x, int y, int32_t type, int32_t beamRule, int32_t param = 0,
-         int32_t param2 = 0, float animA = 0, float animB = 0, int32_t enduranceMax = 0,
-         int32_t endurance = 0) {
-    Cell& c = grid.cells[cellIndex(x, y)];
+// A square of the sample board.
+void put(int x, int y, int32_t type, int32_t beamRule, int32_t param = 0, int32_t param2 = 0,
+         float animA = 0, float animB = 0, int32_t enduranceMax = 0, int32_t endurance = 0) {
+    Cell& c = levelGrid.cells[cellIndex(x, y)];
     c = Cell{};
     c.cellType = type;
     c.beamRule = beamRule;
@@ -168,68 +173,82 @@ void put(LevelGrid& grid, int x, int y, int32_t type, int32_t beamRule, int32_t 
     c.endurance = endurance;
 }
 
-// The in-game camera at rest on square (x, y), as the play screen sets it.
-void playCamera(int x, int y, float pitch, float zoom) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60, 640.0 / 480.0, 1, 5000);
-    glTranslatef(0, 0, zoom);
-    glTranslatef(static_cast<float>(-4 * x + 40), static_cast<float>(4 * y - 40), 0);
-    glRotatef(pitch, 1, 0, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    drawFloor();
+// The screens' clock, at a chosen moment of the menu's sway; the frame cap's wait moves it on.
+uint32_t galleryTick = 300;
+uint32_t galleryClock() {
+    return galleryTick;
+}
+void galleryWait(uint32_t ms) {
+    galleryTick += ms;
 }
 
-void clearScreen() {
+// Most kinds of square around the bulldozer, a beam bouncing off a metal box toward a balloon.
+void loadSampleBoard() {
+    for (Cell& c : levelGrid.cells) c = Cell{};
+    put(5, 7, CELL_TURRET, BEAM_STOP, 3, 2);
+    put(9, 11, CELL_METAL_BOX, BEAM_REFLECT);
+    put(5, 12, CELL_BALLOON, BEAM_STOP, 0, 0, 30, 0.4f, 100, 100);
+    put(13, 9, CELL_BALLOON, BEAM_STOP, 2, 0, 80, -0.3f);
+    put(14, 12, CELL_BALLOON, BEAM_STOP, 5, 0, 140, 0.8f);
+    put(10, 10, CELL_BULLDOZER, BEAM_STOP, 0, 0, 45, 45, 100, 70);
+    for (int x = 3; x <= 16; ++x) put(x, 14, CELL_BRICK_WALL, BEAM_STOP);
+    for (int y = 5; y <= 13; ++y) put(16, y, CELL_BRICK_WALL, BEAM_STOP);
+    put(12, 6, CELL_WOODEN_CRATE, BEAM_STOP, 0, 0, 0, 0, 100, 40);
+    put(13, 6, CELL_WOODEN_CRATE, BEAM_STOP);
+    put(11, 13, CELL_POWDER_KEG, BEAM_STOP, 0, 0, 20);
+    put(7, 13, CELL_CRUMBLING_WALL, BEAM_STOP);
+    put(8, 13, CELL_CRUMBLING_WALL, BEAM_STOP);
+    put(12, 11, CELL_METAL_BALL, BEAM_REFLECT, 0, 0, 3, 2);
+    put(7, 8, CELL_FIXED_METAL_BOX, BEAM_REFLECT);
+    put(14, 8, CELL_EXPLOSION, BEAM_PASS, 6, 0, 5, 4);
+    put(4, 10, CELL_METAL_BOX, BEAM_REFLECT, 0, 0, 0, 0, 100, 50);
+    beamPath.startBeam();
+    dozerState.findBulldozer();
+}
+
+// The in-game camera at rest on square (x, y), with the given pitch and zoom.
+void restCamera(int x, int y, float pitch, float zoom) {
+    restCameraOn(x, y);
+    cameraPitch = pitch;
+    cameraYaw = 0;
+    cameraRoll = 0;
+    cameraZoom = zoom;
+}
+
+// One frame of the game as the frame loop draws it: the controller with no key down, which
+// draws the screen that gameState names. The world steps on in play, as in the game.
+void gameFrame() {
     glViewport(0, 0, SCREEN_W, SCREEN_H);
     glClearColor(0, 0, 0, 0.5f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     placeLight(0, 20, 0);
-    drawBackdrop();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    runScreenController();
 }
 
-// A frame of play: most kinds of square around the bulldozer, a beam bouncing off a metal box
-// toward a balloon, the head-up display.
-void drawBoardSample(LevelGrid& grid, BeamPath& beam) {
-    clearScreen();
-    for (Cell& c : grid.cells) c = Cell{};
-    put(grid, 5, 7, CELL_TURRET, BEAM_STOP, 3, 2);
-    put(grid, 9, 11, CELL_METAL_BOX, BEAM_REFLECT);
-    put(grid, 5, 12, CELL_BALLOON, BEAM_STOP, 0, 0, 30, 0.4f, 100, 100);
-    put(grid, 13, 9, CELL_BALLOON, BEAM_STOP, 2, 0, 80, -0.3f);
-    put(grid, 14, 12, CELL_BALLOON, BEAM_STOP, 5, 0, 140, 0.8f);
-    put(grid, 10, 10, CELL_BULLDOZER, BEAM_STOP, 0, 0, 45, 45, 100, 70);
-    for (int x = 3; x <= 16; ++x) put(grid, x, 14, CELL_BRICK_WALL, BEAM_STOP);
-    for (int y = 5; y <= 13; ++y) put(grid, 16, y, CELL_BRICK_WALL, BEAM_STOP);
-    put(grid, 12, 6, CELL_WOODEN_CRATE, BEAM_STOP, 0, 0, 0, 0, 100, 40);
-    put(grid, 13, 6, CELL_WOODEN_CRATE, BEAM_STOP);
-    put(grid, 11, 13, CELL_POWDER_KEG, BEAM_STOP, 0, 0, 20);
-    put(grid, 7, 13, CELL_CRUMBLING_WALL, BEAM_STOP);
-    put(grid, 8, 13, CELL_CRUMBLING_WALL, BEAM_STOP);
-    put(grid, 12, 11, CELL_METAL_BALL, BEAM_REFLECT, 0, 0, 3, 2);
-    put(grid, 7, 8, CELL_FIXED_METAL_BOX, BEAM_REFLECT);
-    put(grid, 14, 8, CELL_EXPLOSION, BEAM_PASS, 6, 0, 5, 4);
-    put(grid, 4, 10, CELL_METAL_BOX, BEAM_REFLECT, 0, 0, 0, 0, 100, 50);
-    beam.startBeam();
-    beam.resetBeam();
-    beam.traceBeam();
-    beam.red = 1.0f;
-    beam.alpha = 0.9f;
-    playCamera(10, 10, 60, -35);
-    drawWorld(grid);
-    drawBeam(beam);
-    glColor4f(0, 1, 0, 1);
-    drawPanel(0, 0, 640, 36);
-    drawText(0, 18, "TARGETS : 0/3", 0.5f);
-    drawText(448, 18, "LIVES : 5", 0.5f);
-    drawText(0, 2, "LEVEL   : 1", 0.5f);
-    drawText(448, 2, "HEAT  : 30%", 0.5f);
+// The sample board in play, with the flags of the state to show.
+void playFrame(void (*state)(GameState&)) {
+    loadSampleBoard();
+    gameState = GameState{};
+    gameState.lives = START_LIVES;
+    gameState.levelNumber = 1;
+    gameState.targetsTotal = 3;
+    gameState.elapsedSeconds = 65;
+    state(gameState);
+    restCamera(10, 10, 60, -35);
+    gameFrame();
 }
 
-// The eight turret orientations from above, each with the first steps of its beam.
-void drawTurretSample(LevelGrid& grid, BeamPath& beam) {
-    clearScreen();
+// The eight turret orientations from above, each with the first steps of its beam, drawn with
+// the in-game screen's own camera and drawers.
+void drawTurretSample() {
+    PlayDrawer& screen = playScreen();
+    glViewport(0, 0, SCREEN_W, SCREEN_H);
+    placeLight(0, 20, 0);
+    screen.clearFrame();
+    screen.drawBackdrop();
+    restCamera(10, 8, 90, -44);
+    screen.setCamera();
+    screen.drawFloor();
     struct Pair {
         int32_t param, param2;
     };
@@ -237,125 +256,114 @@ void drawTurretSample(LevelGrid& grid, BeamPath& beam) {
     int k = 0;
     for (const Pair& pair : pairs) {
         const int cx = 3 + (k % 4) * 5, cy = 5 + (k / 4) * 6;
-        for (Cell& c : grid.cells) c = Cell{};
+        for (Cell& c : levelGrid.cells) c = Cell{};
         // Invisible stops two squares out end the beam early.
         for (int d = -2; d <= 2; ++d) {
             for (int e : {-2, 2}) {
-                if (onBoard(cx + d, cy + e)) put(grid, cx + d, cy + e, CELL_EMPTY, BEAM_STOP);
-                if (onBoard(cx + e, cy + d)) put(grid, cx + e, cy + d, CELL_EMPTY, BEAM_STOP);
+                if (onBoard(cx + d, cy + e)) put(cx + d, cy + e, CELL_EMPTY, BEAM_STOP);
+                if (onBoard(cx + e, cy + d)) put(cx + e, cy + d, CELL_EMPTY, BEAM_STOP);
             }
         }
-        put(grid, cx, cy, CELL_TURRET, BEAM_STOP, pair.param, pair.param2);
-        beam.startBeam();
-        beam.resetBeam();
-        beam.traceBeam();
-        if (k == 0) playCamera(10, 8, 90, -44);
-        drawWorld(grid);
-        drawBeam(beam);
-        char text[16];
-        std::snprintf(text, sizeof text, "%d %d", pair.param, pair.param2);
-        glColor4f(1, 1, 1, 1);
+        put(cx, cy, CELL_TURRET, BEAM_STOP, pair.param, pair.param2);
+        beamPath.startBeam();
+        beamPath.resetBeam();
+        beamPath.traceBeam();
+        screen.drawWorld();
+        screen.drawBeam();
         ++k;
     }
 }
 
-// The main menu as its screen draws it, at a moment of the sway.
-void drawMenuSample(uint32_t tick) {
-    glViewport(0, 0, SCREEN_W, SCREEN_H);
-    glClearColor(0, 0, 0, 0.5f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    placeLight(0, 20, 0);
-    drawBackdrop();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60, 640.0 / 480.0, 1, 5000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    const float t = static_cast<float>(tick) * 0.005f;
-    glColor4f(1, 1, 1, 0.5f);
-    glPushMatrix();
-    glTranslatef(8 * std::sin(t), -5, -100);
-    glRotatef(90, 1, 0, 0);
-    glRotatef(90, 0, 1, 0);
-    glScalef(22, 22, 22);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    modelSlots[MODEL_MENU_2].drawModel();
-    glEnable(GL_LIGHTING);
-    glDisable(GL_BLEND);
-    glPopMatrix();
-    glPushMatrix();
-    glTranslatef(0, -0.5f, -10);
-    glRotatef(0 + 90, 0, 1, 0);
-    glRotatef(std::sin(t), 1, 0, 0);
-    glRotatef(std::cos(t), 0, 1, 0);
-    glRotatef(std::sin(t), 1, 0, 1);
-    modelSlots[MODEL_MENU_1].drawModel();
-    glPopMatrix();
-    glPushMatrix();
-    const float c = std::cos(t);
-    const float w = std::sin(static_cast<float>(tick) * 0.006666667f);
-    glTranslatef(2 * c, c + 20, -50);
-    glRotatef(90, 1, 0, 0);
-    glRotatef(w, 0, 0, 1);
-    glRotatef(w, 0, 1, 0);
-    glScalef(10, 0, 10);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    modelSlots[MODEL_MENU_3].drawModel();
-    glEnable(GL_LIGHTING);
-    glDisable(GL_BLEND);
-    glPopMatrix();
-    glColor4f(0, 0.5f, 0, 1);
-    drawText(588, 0, "v1.0", 0.4f);
+// Every screen and state a player meets, by name.
+struct Shot {
+    const char* name;
+    void (*draw)();
+};
+
+void menuAt(float angle, float target, int32_t item) {
+    galleryTick = 300;
+    gameState.screen = SCREEN_MENU;
+    gameState.menuAngle = angle;
+    gameState.menuAngleTarget = target;
+    gameState.menuItem = item;
+    gameFrame();
 }
 
-// The uncle's dialog box over the backdrop, with the head-up display's kind of text.
-void drawDialogSample() {
-    glViewport(0, 0, SCREEN_W, SCREEN_H);
-    glClearColor(0, 0, 0, 0.5f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    placeLight(0, 20, 0);
-    drawBackdrop();
-    glColor4f(0, 1, 0, 1);
-    drawPanel(0, 155, 640, 165);
-    gameState.spinAngle = 3;
-    drawEmblem(48, 288, 50);
-    const char* lines[] = {"Oh oh? You dare to challenge", "Uncle Felgar, do you? Fabulous!",
-                           "The game is simple, but if you", "have any problems don't look at"};
-    for (int i = 0; i < 4; ++i) drawText(112, 301 - 16 * i, lines[i], 0.5f);
-    glColor4f(0, 0, 1, 1);
-    drawText(185, 158, "Press SPACE to start!", 0.4f);
-    glColor4f(0, 1, 0, 1);
-    drawPanel(0, 0, 640, 36);
-    drawText(0, 18, "TARGETS : 0/3", 0.5f);
-    drawText(448, 18, "LIVES : 5", 0.5f);
-    drawText(0, 2, "LEVEL   : 1", 0.5f);
-    drawText(448, 2, "HEAT  : 25%", 0.5f);
-    drawText(272, 18, "TIME :", 0.5f);
-    drawText(256, 2, "00:01:05", 0.5f);
-    glColor4f(1, 1, 1, 1);
-    drawText(0, 464, "The ingenious, yet mad Uncle Felgar is", 0.5f);
-    drawText(0, 440, "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 !@#$%^&*()[]{}<>/\\?-=+'\",.:", 0.4f);
+void pageFrame(int32_t screen) {
+    gameState.screen = screen;
+    gameFrame();
 }
+
+const Shot shots[] = {
+    {"menu-play", [] { menuAt(0, 0, MENU_PLAY); }},
+    {"menu-turning", [] { menuAt(40, 90, MENU_QUIT); }},
+    {"menu-quit", [] { menuAt(90, 90, MENU_QUIT); }},
+    {"menu-help", [] { menuAt(180, 180, MENU_HELP); }},
+    {"menu-credits", [] { menuAt(-90, -90, MENU_CREDITS); }},
+    {"help-story", [] { pageFrame(SCREEN_HELP_STORY); }},
+    {"help-objects", [] { pageFrame(SCREEN_HELP_OBJECTS); }},
+    {"help-more-objects", [] { pageFrame(SCREEN_HELP_MORE_OBJECTS); }},
+    {"help-keys", [] { pageFrame(SCREEN_HELP_KEYS); }},
+    {"credits", [] { pageFrame(SCREEN_CREDITS); }},
+    {"dialog-level1", [] { playFrame([](GameState& s) { s.briefing = 1; }); }},
+    {"dialog-level9",
+     [] {
+         playFrame([](GameState& s) {
+             s.briefing = 1;
+             s.levelNumber = 9;
+         });
+     }},
+    {"play", [] { playFrame([](GameState& s) { s.targetsHit = 1; }); }},
+    {"banner-dead",
+     [] {
+         playFrame([](GameState& s) {
+             s.dead = 1;
+             s.lives = 3;
+         });
+     }},
+    {"banner-game-over",
+     [] {
+         playFrame([](GameState& s) {
+             s.dead = 1;
+             s.gameOver = 1;
+             s.lives = 0;
+         });
+     }},
+    {"banner-completed",
+     [] {
+         playFrame([](GameState& s) {
+             s.completed = 1;
+             s.targetsHit = 3;
+         });
+     }},
+    {"closing-banner",
+     [] {
+         playFrame([](GameState& s) {
+             s.briefing = 1;
+             s.levelNumber = 0;
+         });
+     }},
+};
 
 }  // namespace
 
+// A path given relative to where the gallery was started, made absolute before it changes folder.
+std::string absolute(const char* path) {
+    if (path[0] == '/') return path;
+    char folder[4096];
+    if (getcwd(folder, sizeof folder) == nullptr) return path;
+    return std::string(folder) + "/" + path;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s BUILD_FOLDER OUTPUT.png\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s BUILD_FOLDER OUTPUT.png [SCREENS_FOLDER]\n", argv[0]);
         return 2;
     }
-    const char* output = argv[2];
-    char outputPath[4096];
-    if (output[0] != '/' && getcwd(outputPath, sizeof outputPath) != nullptr) {
-        std::strncat(outputPath, "/", sizeof outputPath - std::strlen(outputPath) - 1);
-        std::strncat(outputPath, output, sizeof outputPath - std::strlen(outputPath) - 1);
-        output = outputPath;
-    }
+    const std::string outputPath = absolute(argv[2]);
+    const char* output = outputPath.c_str();
+    const std::string screensPath = argc == 4 ? absolute(argv[3]) : std::string();
+    const char* screensFolder = argc == 4 ? screensPath.c_str() : nullptr;
     if (chdir(argv[1]) != 0) {
         std::fprintf(stderr, "cannot enter %s\n", argv[1]);
         return 1;
@@ -441,18 +449,40 @@ int main(int argc, char** argv) {
     label("BACKDROP AS LIT");
     canvas.grab((index % COLUMNS) * TILE, (index / COLUMNS) * TILE, TILE, TILE);
 
-    drawMenuSample(300);
-    canvas.grab(0, tileRows * TILE, SCREEN_W, SCREEN_H);
-    drawDialogSample();
-    canvas.grab(SCREEN_W, tileRows * TILE, SCREEN_W, SCREEN_H);
+    resetWorld();
+    levelGrid.modelTable = modelSlots;
+    fillDialogTexts();
+    gameState.lives = START_LIVES;
+    FrameHost host;
+    host.tickCount = galleryClock;
+    host.waitMs = galleryWait;
+    installScreens(host);
+    setFrameHost(host);
 
-    static LevelGrid board;
-    static BeamPath beam(&board);
-    board.modelTable = modelSlots;
-    drawBoardSample(board, beam);
+    menuAt(0, 0, MENU_PLAY);
+    canvas.grab(0, tileRows * TILE, SCREEN_W, SCREEN_H);
+    playFrame([](GameState& s) { s.briefing = 1; });
+    canvas.grab(SCREEN_W, tileRows * TILE, SCREEN_W, SCREEN_H);
+    playFrame([](GameState& s) { s.targetsHit = 1; });
     canvas.grab(0, tileRows * TILE + SCREEN_H, SCREEN_W, SCREEN_H);
-    drawTurretSample(board, beam);
+    drawTurretSample();
     canvas.grab(SCREEN_W, tileRows * TILE + SCREEN_H, SCREEN_W, SCREEN_H);
+
+    bool shotsWritten = true;
+    if (screensFolder != nullptr) {
+        std::error_code ignored;
+        std::filesystem::create_directories(screensFolder, ignored);
+        for (const Shot& shot : shots) {
+            shot.draw();
+            Canvas picture(SCREEN_W, SCREEN_H);
+            picture.grab(0, 0, SCREEN_W, SCREEN_H);
+            const std::string path = std::string(screensFolder) + "/" + shot.name + ".png";
+            if (!picture.writePng(path.c_str())) {
+                std::fprintf(stderr, "cannot write %s\n", path.c_str());
+                shotsWritten = false;
+            }
+        }
+    }
 
     const bool written = canvas.writePng(output);
     killFont();
@@ -465,5 +495,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", output);
         return 1;
     }
-    return 0;
+    return shotsWritten ? 0 : 1;
 }

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +32,25 @@ bool parseCount(const char* text, long min, long max, int& value) {
     if (end == text || *end != '\0' || v < min || v > max) return false;
     value = static_cast<int>(v);
     return true;
+}
+
+// Far more than any key script: a line per key event of a day's play.
+constexpr size_t KEY_FILE_LIMIT = size_t{64} << 20;
+
+// The whole key file; false when it cannot be opened or read (a folder opens but cannot be read)
+// or holds more than KEY_FILE_LIMIT bytes (/dev/zero never ends). A pipe is fine: scripts may
+// hand the keys over as `--keys <(...)`.
+bool readKeyFile(const char* path, std::string& text) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    char block[4096];
+    size_t got = 0;
+    while (text.size() <= KEY_FILE_LIMIT && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        text.append(block, got);
+    }
+    const bool failed = std::ferror(file) != 0 || text.size() > KEY_FILE_LIMIT;
+    std::fclose(file);
+    return !failed;
 }
 
 }  // namespace
@@ -64,15 +81,13 @@ int main(int argc, char** argv) {
 
     std::vector<sim::KeyEvent> events;
     if (keysPath != nullptr) {
-        std::ifstream file(keysPath, std::ios::binary);
-        if (!file) {
+        std::string text;
+        if (!readKeyFile(keysPath, text)) {
             std::fprintf(stderr, "glimmerhaus-sim: cannot read key file %s\n", keysPath);
             return 2;
         }
-        std::ostringstream text;
-        text << file.rdbuf();
         std::string error;
-        if (!sim::parseKeyScript(text.str(), events, error)) {
+        if (!sim::parseKeyScript(text, events, error)) {
             std::fprintf(stderr, "glimmerhaus-sim: %s: %s\n", keysPath, error.c_str());
             return 2;
         }

@@ -1,0 +1,30 @@
+// Reading the game's data files (levels, models, pictures, sounds) into memory. Only a regular
+// file is read: a folder, a FIFO or a device such as /dev/zero in place of a data file is refused
+// at once instead of blocking start-up or filling memory, and each caller names the size above
+// which its file cannot be one of the game's. No SDL: the world, the sound bank and the renderer
+// all read through here, and turn a refusal into their own failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+enum class DataFileStatus {
+    Read,            // the bytes are there
+    CannotOpen,      // missing, no permission, or no name given
+    NotRegularFile,  // a folder, FIFO, socket or device
+    TooLarge,        // more bytes than the caller's limit
+    ReadError,       // the system failed while reading
+};
+
+// Reads the whole file into `bytes` (emptied first) when it is a regular file of at most `limit`
+// bytes.
+DataFileStatus readDataFile(const char* path, size_t limit, std::vector<uint8_t>& bytes);
+
+// Reads at most the first `size` bytes of a regular file into `buffer`; `got` tells how many the
+// file held (fewer than `size` for a short file). Whatever follows is not read.
+DataFileStatus readDataFileStart(const char* path, void* buffer, size_t size, size_t& got);
+
+}  // namespace platform
