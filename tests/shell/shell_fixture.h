@@ -18,6 +18,7 @@
 #include "shell/startup.h"
 #include "shell/window_proc.h"
 #include "sound/sound_bank.h"
+#include "tests/shell/headless_scene.h"
 #include "world/game_state.h"
 #include "world/world.h"
 
@@ -53,6 +54,7 @@ class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // Some tests run SetUp again between their cases: the folder is made once per test.
+        ASSERT_TRUE(makeHeadlessContext()) << "no surfaceless rendering context";
         if (folder.empty()) {
             home = std::filesystem::current_path();
             folder = makeGameFolder("glimmerhaus-shell");
