@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+#include "game/input_state.h"
 #include "world/game_state.h"
+
+struct World;
 
 // Drawing of one in-game frame, called in this order. Each hook only draws: the frame has done
 // the logic that precedes it (the camera values are eased before setCamera, the beam is traced
@@ -61,33 +64,60 @@ inline constexpr float CAMERA_FOLLOW_FACTOR = -0.1f;
 inline constexpr float CAMERA_FOLLOW_MAX_STEP = 1.0f;
 inline constexpr float MENU_TURN_STEP = 5.0f;
 
-// Tick count sampled at the start of the frame (in-game screen and main menu).
-extern uint32_t frameTick;
-// Tick at which the last second of play was counted; ENTER on the menu's PLAY entry resets it.
-extern uint32_t lastSecondTick;
-
 // This frame's traceBeam call: whether it was made, and its result.
 struct TraceReport {
     bool called = false;
     int result = 0;
 };
-extern TraceReport lastTrace;
+
+// What the frame logic keeps beside the world for one player: the keys, the in-game camera and
+// the frame's clocks. The game has one, theSession; the program-wide names below and in
+// game/input_state.h are its members.
+struct PlaySession {
+    KeyState keys;
+    float cameraPitch = 60.0f;
+    float cameraYaw = 0.0f;
+    float cameraRoll = 0.0f;
+    float cameraZoom = -35.0f;
+    float cameraFollowX = 0.0f;
+    float cameraFollowY = 0.0f;
+    uint32_t frameTick = 0;       // tick sampled at the start of the frame (in-game and menu)
+    uint32_t lastSecondTick = 0;  // tick of the last second of play counted
+    TraceReport lastTrace;
+};
+
+extern PlaySession theSession;
+
+// Tick count sampled at the start of the frame (in-game screen and main menu).
+extern uint32_t& frameTick;
+// Tick at which the last second of play was counted; ENTER on the menu's PLAY entry resets it.
+extern uint32_t& lastSecondTick;
+extern TraceReport& lastTrace;
 
 // One drawn frame's flow: the key rules of the screen in force, the engine and alarm sounds, the
-// key snapshot, then exactly one screen. The frame loop calls it once per frame.
+// key snapshot, then exactly one screen. The frame loop calls it once per frame. The form without
+// arguments plays theWorld and theSession with the program's frame host.
+void runScreenController(World& world, PlaySession& session, const FrameHost& host);
 void runScreenController();
 
 // One in-game frame: draw through the PlayDrawer, trace the beam, step the world, watch the heat,
 // hold the frame to FRAME_MINIMUM_MS.
+void drawGameScreen(World& world, PlaySession& session, const FrameHost& host);
 void drawGameScreen();
 
 // Steps of the in-game frame, also callable on their own.
-void easeCameraFollow();   // toward the bulldozer; nothing while it names no square
-void beamSoundAndPulse();  // the laser sound on a changed path, then the pulse (with a head node)
+// Toward the bulldozer; nothing while it names no square.
+void easeCameraFollow(const World& world, PlaySession& session);
+void easeCameraFollow();
+// The laser sound on a changed path, then the pulse (with a head node).
+void beamSoundAndPulse(World& world);
+void beamSoundAndPulse();
 // The heat line's percentage for the bulldozer's square: 100 - endurance / enduranceMax * 100,
 // truncated toward zero; 0 without a capacity or a bulldozer square. Saturates at the int range
 // (and gives 0 for a value that is not a number) instead of overflowing.
+int bulldozerHeatPercent(const World& world);
 int bulldozerHeatPercent();
 
 // The world's, the keys' and camera's and this module's values back to their program start.
+void resetGameLogic(World& world, PlaySession& session);
 void resetGameLogic();

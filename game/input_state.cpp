@@ -1,20 +1,23 @@
 #include "game/input_state.h"
 
-KeyState keyState;
+#include "game/frame_logic.h"
 
-float cameraPitch = 60.0f;
-float cameraYaw = 0.0f;
-float cameraRoll = 0.0f;
-float cameraZoom = -35.0f;
-float cameraFollowX = 0.0f;
-float cameraFollowY = 0.0f;
+KeyState& keyState = theSession.keys;
+
+float& cameraPitch = theSession.cameraPitch;
+float& cameraYaw = theSession.cameraYaw;
+float& cameraRoll = theSession.cameraRoll;
+float& cameraZoom = theSession.cameraZoom;
+float& cameraFollowX = theSession.cameraFollowX;
+float& cameraFollowY = theSession.cameraFollowY;
 
 void resetInputState() {
-    keyState = KeyState{};
-    cameraPitch = 60.0f;
-    cameraYaw = 0.0f;
-    cameraRoll = 0.0f;
-    cameraZoom = -35.0f;
-    cameraFollowX = 0.0f;
-    cameraFollowY = 0.0f;
+    const PlaySession start;
+    theSession.keys = start.keys;
+    cameraPitch = start.cameraPitch;
+    cameraYaw = start.cameraYaw;
+    cameraRoll = start.cameraRoll;
+    cameraZoom = start.cameraZoom;
+    cameraFollowX = start.cameraFollowX;
+    cameraFollowY = start.cameraFollowY;
 }

@@ -7,14 +7,14 @@
 #include "world/sound_ids.h"
 #include "world/world.h"
 
-uint32_t frameTick = 0;
-uint32_t lastSecondTick = 0;
-TraceReport lastTrace;
+constinit PlaySession theSession;
+uint32_t& frameTick = theSession.frameTick;
+uint32_t& lastSecondTick = theSession.lastSecondTick;
+TraceReport& lastTrace = theSession.lastTrace;
 
 namespace {
 
-uint32_t now() {
-    const FrameHost& host = frameHost();
+uint32_t now(const FrameHost& host) {
     return host.tickCount != nullptr ? host.tickCount() : 0u;
 }
 
@@ -32,11 +32,10 @@ void advancePulse(float& value, float& direction, float step, double upper, floa
     if (value < lower) direction = 1.0f;
 }
 
-void holdFrame() {
-    const FrameHost& host = frameHost();
+void holdFrame(const PlaySession& session, const FrameHost& host) {
     if (host.tickCount == nullptr) return;
     for (;;) {
-        const uint32_t passed = host.tickCount() - frameTick;
+        const uint32_t passed = host.tickCount() - session.frameTick;
         if (passed >= FRAME_MINIMUM_MS) return;
         if (host.waitMs != nullptr) host.waitMs(FRAME_MINIMUM_MS - passed);
     }
@@ -44,26 +43,37 @@ void holdFrame() {
 
 }  // namespace
 
-void easeCameraFollow() {
-    const Cell* b = dozerState.cell();
+void easeCameraFollow(const World& world, PlaySession& session) {
+    const Cell* b = world.dozer.cell();
     if (b == nullptr) return;
-    const float x = static_cast<float>(4 * dozerState.column);
-    const float y = static_cast<float>(4 * dozerState.row);
-    cameraFollowX += clampStep(CAMERA_FOLLOW_FACTOR * (cameraFollowX + x + b->slideX));
-    cameraFollowY += clampStep(CAMERA_FOLLOW_FACTOR * (cameraFollowY + y + b->slideY));
+    const float x = static_cast<float>(4 * world.dozer.column);
+    const float y = static_cast<float>(4 * world.dozer.row);
+    session.cameraFollowX +=
+        clampStep(CAMERA_FOLLOW_FACTOR * (session.cameraFollowX + x + b->slideX));
+    session.cameraFollowY +=
+        clampStep(CAMERA_FOLLOW_FACTOR * (session.cameraFollowY + y + b->slideY));
+}
+
+void easeCameraFollow() {
+    easeCameraFollow(theWorld, theSession);
+}
+
+void beamSoundAndPulse(World& world) {
+    BeamPath& beam = world.beam;
+    if (beam.pathSum != beam.lastPathSum && beam.lastPathSum != 0) {
+        sfx::playSound(world.grid.sounds, SND_LASER, 0);
+    }
+    if (beam.firstNode == nullptr) return;
+    advancePulse(beam.red, beam.redDir, 0.2025f, 1.0, 0.7f);
+    advancePulse(beam.alpha, beam.alphaDir, 0.01f, 1.0, 0.8f);
 }
 
 void beamSoundAndPulse() {
-    if (beamPath.pathSum != beamPath.lastPathSum && beamPath.lastPathSum != 0) {
-        sfx::playSound(SND_LASER, 0);
-    }
-    if (beamPath.firstNode == nullptr) return;
-    advancePulse(beamPath.red, beamPath.redDir, 0.2025f, 1.0, 0.7f);
-    advancePulse(beamPath.alpha, beamPath.alphaDir, 0.01f, 1.0, 0.8f);
+    beamSoundAndPulse(theWorld);
 }
 
-int bulldozerHeatPercent() {
-    const Cell* b = dozerState.cell();
+int bulldozerHeatPercent(const World& world) {
+    const Cell* b = world.dozer.cell();
     if (b == nullptr || b->enduranceMax == 0) return 0;
     const float heat =
         100.0f - static_cast<float>(b->endurance) / static_cast<float>(b->enduranceMax) * 100.0f;
@@ -74,47 +84,57 @@ int bulldozerHeatPercent() {
     return static_cast<int>(heat);
 }
 
-void drawGameScreen() {
+int bulldozerHeatPercent() {
+    return bulldozerHeatPercent(theWorld);
+}
+
+void drawGameScreen(World& world, PlaySession& session, const FrameHost& host) {
     PlayDrawer fallback;
-    PlayDrawer& draw = frameHost().play != nullptr ? *frameHost().play : fallback;
+    PlayDrawer& draw = host.play != nullptr ? *host.play : fallback;
+    GameState& game = world.state;
 
     draw.clearFrame();
-    frameTick = now();
-    gameState.spinAngle += 1.0f;
+    session.frameTick = now(host);
+    game.spinAngle += 1.0f;
     // Play time stands still while the dialog, a death or a completed level shows.
-    const uint32_t tick = now();
-    if (tick - lastSecondTick >= 1000u && gameState.dead == 0 && gameState.completed == 0 &&
-        gameState.briefing == 0) {
-        lastSecondTick = tick;
-        gameState.elapsedSeconds = wrapAdd(gameState.elapsedSeconds, 1);
+    const uint32_t tick = now(host);
+    if (tick - session.lastSecondTick >= 1000u && game.dead == 0 && game.completed == 0 &&
+        game.briefing == 0) {
+        session.lastSecondTick = tick;
+        game.elapsedSeconds = wrapAdd(game.elapsedSeconds, 1);
     }
     draw.drawBackdrop();
-    easeCameraFollow();
+    easeCameraFollow(world, session);
     draw.setCamera();
     draw.drawFloor();
     draw.drawWorld();
 
     // The trace heats what the beam meets, every frame, whatever the overlay shows.
-    beamPath.resetBeam();
-    lastTrace = TraceReport{};
-    if (gameState.turretGone == 0) {
-        lastTrace.called = true;
-        lastTrace.result = beamPath.traceBeam();
-        beamSoundAndPulse();
-        if (beamPath.firstNode != nullptr) draw.drawBeam();
+    world.beam.resetBeam();
+    session.lastTrace = TraceReport{};
+    if (game.turretGone == 0) {
+        session.lastTrace.called = true;
+        session.lastTrace.result = world.beam.traceBeam();
+        beamSoundAndPulse(world);
+        if (world.beam.firstNode != nullptr) draw.drawBeam();
     }
     draw.drawOverlay();
     draw.flush();
 
-    levelGrid.stepWorld();
-    if (gameState.dead == 0) dozerState.checkHeat();
-    holdFrame();
+    world.grid.stepWorld();
+    if (game.dead == 0) world.dozer.checkHeat();
+    holdFrame(session, host);
+}
+
+void drawGameScreen() {
+    drawGameScreen(theWorld, theSession, frameHost());
+}
+
+void resetGameLogic(World& world, PlaySession& session) {
+    resetWorld(world);
+    session = PlaySession{};
 }
 
 void resetGameLogic() {
-    resetWorld();
-    resetInputState();
-    frameTick = 0;
-    lastSecondTick = 0;
-    lastTrace = TraceReport{};
+    resetGameLogic(theWorld, theSession);
 }

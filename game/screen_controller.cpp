@@ -8,11 +8,19 @@
 
 namespace {
 
-FrameHost host;
+FrameHost programHost;
 
-uint32_t now() {
-    return host.tickCount != nullptr ? host.tickCount() : 0u;
-}
+// One frame's world, session and host, as every rule below works on them.
+struct Frame {
+    World& world;
+    PlaySession& session;
+    const FrameHost& host;
+
+    GameState& game() const { return world.state; }
+    const KeyState& keys() const { return session.keys; }
+    SoundPort* sounds() const { return world.grid.sounds; }
+    uint32_t now() const { return host.tickCount != nullptr ? host.tickCount() : 0u; }
+};
 
 bool isHelpPage(int32_t screen) {
     return screen >= SCREEN_HELP_STORY && screen <= SCREEN_HELP_KEYS;
@@ -28,58 +36,60 @@ constexpr ArrowKey ARROWS[4] = {{platform::VK_UP, 0, -1},
                                 {platform::VK_LEFT, -1, 0},
                                 {platform::VK_RIGHT, +1, 0}};
 
-void livePlayKeys() {
+void livePlayKeys(const Frame& f) {
     bool anyArrow = false;
     for (const ArrowKey& a : ARROWS) {
-        if (!keyState.held(a.code)) continue;
+        if (!f.keys().held(a.code)) continue;
         anyArrow = true;
-        dozerState.moveBulldozer(a.dx, a.dy);
-        sfx::keepLooping(SND_MACHINE);
+        f.world.dozer.moveBulldozer(a.dx, a.dy);
+        sfx::keepLooping(f.sounds(), SND_MACHINE);
     }
     // The engine runs on after the key is let go until the bulldozer has settled in its square.
-    const Cell* b = dozerState.cell();
+    const Cell* b = f.world.dozer.cell();
     if (!anyArrow && b != nullptr && b->slideX == 0.0f && b->slideY == 0.0f) {
-        sfx::stopSound(SND_MACHINE);
+        sfx::stopSound(f.sounds(), SND_MACHINE);
     }
-    if (keyState.held(platform::VK_ESCAPE)) {
-        gameState.screen = SCREEN_MENU;
-        sfx::stopSound(SND_ALARM);
-        sfx::stopSound(SND_MACHINE);
+    if (f.keys().held(platform::VK_ESCAPE)) {
+        f.game().screen = SCREEN_MENU;
+        sfx::stopSound(f.sounds(), SND_ALARM);
+        sfx::stopSound(f.sounds(), SND_MACHINE);
     }
 }
 
-void turnMenu(int direction) {
-    gameState.menuItem += direction;
-    if (gameState.menuItem < MENU_PLAY) gameState.menuItem = MENU_CREDITS;
-    if (gameState.menuItem > MENU_CREDITS) gameState.menuItem = MENU_PLAY;
-    gameState.menuAngleTarget += 90.0f * static_cast<float>(direction);
-    sfx::playSound(SND_FLIP, 0);
+void turnMenu(const Frame& f, int direction) {
+    GameState& game = f.game();
+    game.menuItem += direction;
+    if (game.menuItem < MENU_PLAY) game.menuItem = MENU_CREDITS;
+    if (game.menuItem > MENU_CREDITS) game.menuItem = MENU_PLAY;
+    game.menuAngleTarget += 90.0f * static_cast<float>(direction);
+    sfx::playSound(f.sounds(), SND_FLIP, 0);
 }
 
-void menuKeys() {
+void menuKeys(const Frame& f) {
+    GameState& game = f.game();
     // A turn is accepted only while the carousel is at rest, so LEFT blocks RIGHT in its frame.
-    if (keyState.held(platform::VK_LEFT) && gameState.menuAngle == gameState.menuAngleTarget) {
-        turnMenu(-1);
+    if (f.keys().held(platform::VK_LEFT) && game.menuAngle == game.menuAngleTarget) {
+        turnMenu(f, -1);
     }
-    if (keyState.held(platform::VK_RIGHT) && gameState.menuAngle == gameState.menuAngleTarget) {
-        turnMenu(+1);
+    if (f.keys().held(platform::VK_RIGHT) && game.menuAngle == game.menuAngleTarget) {
+        turnMenu(f, +1);
     }
-    if (!keyState.pressed(platform::VK_RETURN)) return;
-    sfx::playSound(SND_PUNCH, 0);
-    switch (gameState.menuItem) {
+    if (!f.keys().pressed(platform::VK_RETURN)) return;
+    sfx::playSound(f.sounds(), SND_PUNCH, 0);
+    switch (game.menuItem) {
         case MENU_PLAY:
             // Play resumes where the level was left; only the play clock's reference moves.
-            gameState.screen = SCREEN_PLAY;
-            lastSecondTick = now();
+            game.screen = SCREEN_PLAY;
+            f.session.lastSecondTick = f.now();
             break;
         case MENU_QUIT:
-            gameState.quitRequested = 1;
+            game.quitRequested = 1;
             break;
         case MENU_HELP:
-            gameState.screen = SCREEN_HELP_STORY;
+            game.screen = SCREEN_HELP_STORY;
             break;
         case MENU_CREDITS:
-            gameState.screen = SCREEN_CREDITS;
+            game.screen = SCREEN_CREDITS;
             break;
         default:
             break;
@@ -87,102 +97,112 @@ void menuKeys() {
 }
 
 // SPACE while the dialog or a banner shows on the in-game screen.
-void continueKey() {
-    if (!keyState.pressed(platform::VK_SPACE)) return;
-    if (gameState.briefing != 0 && !allPuzzlesBeaten(gameState)) {
-        gameState.briefing = 0;
+void continueKey(const Frame& f) {
+    GameState& game = f.game();
+    if (!f.keys().pressed(platform::VK_SPACE)) return;
+    if (game.briefing != 0 && !allPuzzlesBeaten(game)) {
+        game.briefing = 0;
         return;
     }
-    cameraFollowX = 0.0f;
-    cameraFollowY = 0.0f;
+    f.session.cameraFollowX = 0.0f;
+    f.session.cameraFollowY = 0.0f;
     // After the closing banner as after a lost game: the menu, with level 1 and five lives.
-    if (gameState.gameOver != 0 || gameState.briefing != 0) {
-        gameState.levelNumber = 1;
-        startLevel(1);
-        gameState.lives = START_LIVES;
-        gameState.screen = SCREEN_MENU;
+    if (game.gameOver != 0 || game.briefing != 0) {
+        game.levelNumber = 1;
+        startLevel(f.world, 1);
+        game.lives = START_LIVES;
+        game.screen = SCREEN_MENU;
         return;
     }
     // After a death the same level reloads (lives kept by the load); after a win, the next.
-    if (gameState.completed != 0) gameState.levelNumber = wrapAdd(gameState.levelNumber, 1);
-    startLevel(gameState.levelNumber);
+    if (game.completed != 0) game.levelNumber = wrapAdd(game.levelNumber, 1);
+    startLevel(f.world, game.levelNumber);
 }
 
-void helpPageKeys() {
-    if (keyState.pressed(platform::VK_LEFT) && gameState.screen > SCREEN_HELP_STORY) {
-        gameState.screen -= 1;
-        sfx::playSound(SND_FLIP, 0);
+void helpPageKeys(const Frame& f) {
+    GameState& game = f.game();
+    if (f.keys().pressed(platform::VK_LEFT) && game.screen > SCREEN_HELP_STORY) {
+        game.screen -= 1;
+        sfx::playSound(f.sounds(), SND_FLIP, 0);
     }
-    if (keyState.pressed(platform::VK_RIGHT) && gameState.screen < SCREEN_HELP_KEYS) {
-        gameState.screen += 1;
-        sfx::playSound(SND_FLIP, 0);
+    if (f.keys().pressed(platform::VK_RIGHT) && game.screen < SCREEN_HELP_KEYS) {
+        game.screen += 1;
+        sfx::playSound(f.sounds(), SND_FLIP, 0);
     }
 }
 
 // The main menu's clocks: the frame's tick, the shared spin and the carousel's 5-degree step.
-void advanceMenuClocks() {
-    frameTick = now();
-    gameState.spinAngle += 1.0f;
-    if (gameState.menuAngle < gameState.menuAngleTarget) gameState.menuAngle += MENU_TURN_STEP;
-    if (gameState.menuAngle > gameState.menuAngleTarget) gameState.menuAngle -= MENU_TURN_STEP;
+void advanceMenuClocks(const Frame& f) {
+    GameState& game = f.game();
+    f.session.frameTick = f.now();
+    game.spinAngle += 1.0f;
+    if (game.menuAngle < game.menuAngleTarget) game.menuAngle += MENU_TURN_STEP;
+    if (game.menuAngle > game.menuAngleTarget) game.menuAngle -= MENU_TURN_STEP;
 }
 
-void drawScreen() {
-    const int32_t screen = gameState.screen;
+void drawScreen(const Frame& f) {
+    GameState& game = f.game();
+    const int32_t screen = game.screen;
     if (screen == SCREEN_PLAY) {
-        drawGameScreen();
+        drawGameScreen(f.world, f.session, f.host);
     } else if (screen == SCREEN_MENU) {
-        advanceMenuClocks();
-        if (host.screens != nullptr) host.screens->drawMenuScreen();
+        advanceMenuClocks(f);
+        if (f.host.screens != nullptr) f.host.screens->drawMenuScreen();
     } else if (screen == SCREEN_CREDITS) {
-        gameState.spinAngle += 1.0f;
-        if (host.screens != nullptr) host.screens->drawCreditsScreen();
+        game.spinAngle += 1.0f;
+        if (f.host.screens != nullptr) f.host.screens->drawCreditsScreen();
     } else if (isHelpPage(screen)) {
-        gameState.spinAngle += 1.0f;
-        if (host.screens != nullptr) host.screens->drawHelpScreen();
+        game.spinAngle += 1.0f;
+        if (f.host.screens != nullptr) f.host.screens->drawHelpScreen();
     }
 }
 
 }  // namespace
 
 void setFrameHost(const FrameHost& newHost) {
-    host = newHost;
+    programHost = newHost;
 }
 const FrameHost& frameHost() {
-    return host;
+    return programHost;
 }
 
-void runScreenController() {
-    lastTrace = TraceReport{};
-    if (gameState.dead != 0 || gameState.completed != 0) {
-        sfx::stopSound(SND_MACHINE);
-        sfx::stopSound(SND_ALARM);
+void runScreenController(World& world, PlaySession& session, const FrameHost& host) {
+    const Frame f{world, session, host};
+    GameState& game = world.state;
+    session.lastTrace = TraceReport{};
+    if (game.dead != 0 || game.completed != 0) {
+        sfx::stopSound(f.sounds(), SND_MACHINE);
+        sfx::stopSound(f.sounds(), SND_ALARM);
     }
 
-    const bool livePlay = gameState.screen == SCREEN_PLAY && gameState.dead == 0 &&
-                          gameState.completed == 0 && gameState.briefing == 0;
+    const bool livePlay =
+        game.screen == SCREEN_PLAY && game.dead == 0 && game.completed == 0 && game.briefing == 0;
     if (livePlay) {
-        livePlayKeys();
-    } else if (gameState.screen == SCREEN_MENU) {
-        menuKeys();
-    } else if (gameState.screen == SCREEN_PLAY) {
-        continueKey();
+        livePlayKeys(f);
+    } else if (game.screen == SCREEN_MENU) {
+        menuKeys(f);
+    } else if (game.screen == SCREEN_PLAY) {
+        continueKey(f);
     }
 
     // Self-destruct, on any screen: the simulation lights the fuse once play runs.
-    if (keyState.pressed(platform::VK_DELETE)) {
-        if (Cell* b = dozerState.cell()) b->endurance = SELF_DESTRUCT_ENDURANCE;
+    if (session.keys.pressed(platform::VK_DELETE)) {
+        if (Cell* b = world.dozer.cell()) b->endurance = SELF_DESTRUCT_ENDURANCE;
     }
-    if (keyState.held(platform::VK_HOME)) cameraZoom += 1.0f;
-    if (keyState.held(platform::VK_END)) cameraZoom -= 1.0f;
+    if (session.keys.held(platform::VK_HOME)) session.cameraZoom += 1.0f;
+    if (session.keys.held(platform::VK_END)) session.cameraZoom -= 1.0f;
 
-    const bool pageScreen = gameState.screen == SCREEN_CREDITS || isHelpPage(gameState.screen);
-    if (pageScreen && keyState.held(platform::VK_ESCAPE)) gameState.screen = SCREEN_MENU;
-    if (isHelpPage(gameState.screen)) helpPageKeys();
+    const bool pageScreen = game.screen == SCREEN_CREDITS || isHelpPage(game.screen);
+    if (pageScreen && session.keys.held(platform::VK_ESCAPE)) game.screen = SCREEN_MENU;
+    if (isHelpPage(game.screen)) helpPageKeys(f);
 
     for (int code = 0; code < 256; ++code) {
-        keyState.prevKeys[code] = keyState.keys[code] == 1 ? 1 : 0;
+        session.keys.prevKeys[code] = session.keys.keys[code] == 1 ? 1 : 0;
     }
 
-    drawScreen();
+    drawScreen(f);
+}
+
+void runScreenController() {
+    runScreenController(theWorld, theSession, programHost);
 }

@@ -5,8 +5,6 @@
 
 #include "world/world.h"
 
-constinit BeamPath beamPath(&levelGrid);
-
 int oppositeDirection(int direction) {
     switch (direction) {
         case DIR_PLUS_X:
@@ -28,6 +26,39 @@ int reflectDirection(int entry, int exit) {
     // Perpendicular sides differ in parity (1 and 3 run along x, 2 and 4 along y).
     if (!entryValid || !exitValid || (entry - exit) % 2 == 0) return DIR_NONE;
     return oppositeDirection(entry);
+}
+
+BeamPath::BeamPath(const BeamPath& other) {
+    *this = other;
+}
+
+BeamPath& BeamPath::operator=(const BeamPath& other) {
+    if (this == &other) return *this;
+    // A link into the other path's pool becomes the link to the same slot of this one.
+    const auto relocate = [&](BeamNode* node) -> BeamNode* {
+        const auto at = reinterpret_cast<uintptr_t>(node);
+        const auto begin = reinterpret_cast<uintptr_t>(other.pool_);
+        // No node, or one that is not the path's: left as it is.
+        if (at < begin || at >= begin + sizeof other.pool_) return node;
+        return pool_ + (at - begin) / sizeof(BeamNode);
+    };
+    for (int i = 0; i < other.used_; ++i) {
+        pool_[i] = other.pool_[i];
+        pool_[i].nextNode = relocate(other.pool_[i].nextNode);
+    }
+    used_ = other.used_;
+    firstNode = relocate(other.firstNode);
+    lastNode = relocate(other.lastNode);
+    cursor = relocate(other.cursor);
+    redDir = other.redDir;
+    red = other.red;
+    lineWidth = other.lineWidth;
+    alpha = other.alpha;
+    alphaDir = other.alphaDir;
+    grid = other.grid;
+    pathSum = other.pathSum;
+    lastPathSum = other.lastPathSum;
+    return *this;
 }
 
 void BeamPath::clear() {

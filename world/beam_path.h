@@ -33,8 +33,10 @@ int reflectDirection(int entry, int exit);
 
 struct BeamPath {
     explicit constexpr BeamPath(LevelGrid* board = nullptr) : grid(board) {}
-    BeamPath(const BeamPath&) = delete;  // nodes point into the path's own pool
-    BeamPath& operator=(const BeamPath&) = delete;
+    // A copy holds its own nodes: the list is copied into the copy's pool with its links moved
+    // along, so stepping the copy never touches the original. Only the nodes in use are copied.
+    BeamPath(const BeamPath& other);
+    BeamPath& operator=(const BeamPath& other);
 
     BeamNode* firstNode = nullptr;  // the turret's node
     BeamNode* lastNode = nullptr;
@@ -73,4 +75,5 @@ struct BeamPath {
     int used_ = 0;
 };
 
-extern BeamPath beamPath;
+// The game's own world's beam (a member of theWorld, world/world.h).
+extern BeamPath& beamPath;

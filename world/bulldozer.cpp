@@ -43,7 +43,8 @@ void DozerState::moveBulldozer(int dx, int dy) {
     Cell* ahead = squareAt(*grid, column + dx, row + dy);
     if (ahead == nullptr) return;
     if (ahead->cellType == CELL_EMPTY) {
-        sfx::stopSound(SND_METALDRAG);  // cut off a drag still running from an earlier push
+        // Cut off a drag still running from an earlier push.
+        sfx::stopSound(grid->sounds, SND_METALDRAG);
         startSlide(*b, dx, dy, BULLDOZER_SPEED);
         return;
     }
@@ -53,7 +54,8 @@ void DozerState::moveBulldozer(int dx, int dy) {
 
     startSlide(*b, dx, dy, BULLDOZER_SPEED);
     startSlide(*ahead, dx, dy, PUSH_SPEED);
-    sfx::playSound(ahead->cellType == CELL_METAL_BOX ? SND_METALDRAG : SND_WOODDRAG, 0);
+    sfx::playSound(grid->sounds, ahead->cellType == CELL_METAL_BOX ? SND_METALDRAG : SND_WOODDRAG,
+                   0);
 }
 
 void DozerState::checkHeat() {
@@ -65,6 +67,6 @@ void DozerState::checkHeat() {
     // Compared with the single-precision 0.3, so an exact 3/10 counts as below.
     const double threshold = static_cast<double>(HEAT_ALARM_RATIO);
     const bool completed = grid->gameState != nullptr && grid->gameState->completed != 0;
-    if (ratio < threshold && !completed) sfx::keepLooping(SND_ALARM);
-    if (ratio > threshold) sfx::stopSound(SND_ALARM);
+    if (ratio < threshold && !completed) sfx::keepLooping(grid->sounds, SND_ALARM);
+    if (ratio > threshold) sfx::stopSound(grid->sounds, SND_ALARM);
 }

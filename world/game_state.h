@@ -1,5 +1,5 @@
-// The running game's flags and counters, shared by the whole program: the level load, the
-// explosions, the screen controller and the frame loop read and write it.
+// The running game's flags and counters: the level load, the explosions, the screen controller
+// and the frame loop read and write it. One record per world value; the game's own is gameState.
 #pragma once
 
 #include <cstdint>
@@ -42,4 +42,5 @@ struct GameState {
 };
 static_assert(sizeof(GameState) == 16 * 4, "GameState is a record of sixteen four-byte fields");
 
-extern GameState gameState;
+// The game's own world's status record (a member of theWorld, world/world.h).
+extern GameState& gameState;

@@ -1,28 +1,27 @@
 // The level file (400 Cell records, read as one block) and the level switch.
 #include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/data_file.h"
 #include "world/world.h"
 
 static_assert(std::endian::native == std::endian::little,
-              "level files are little-endian and are read straight into the Cells");
+              "level files are little-endian and are copied straight into the Cells");
 
-int LevelGrid::readLevelFile(const char* path) {
-    // A load after a death keeps the lives left; every other load gives a fresh five.
+int LevelGrid::loadLevel(const unsigned char* bytes, size_t size) {
+    // A load after a death keeps the lives left; every other load gives a fresh five. This
+    // happens first, so a failed load resets the record all the same.
     if (gameState != nullptr) {
         const int32_t lives = gameState->dead != 0 ? gameState->lives : START_LIVES;
         *gameState = GameState{};
         gameState->lives = lives;
         gameState->briefing = 1;
     }
-    // Only a regular file is read, so a FIFO or /dev/zero in its place fails the load.
-    size_t got = 0;
-    if (platform::readDataFileStart(path, cells, LEVEL_FILE_SIZE, got) !=
-        platform::DataFileStatus::Read) {
-        return 0;
-    }
-    if (got < static_cast<size_t>(LEVEL_FILE_SIZE)) return 0;
+    // A short file would leave a board that is half the new level and half the old one: it is
+    // refused whole, and the board stays as it was.
+    if (bytes == nullptr || size < static_cast<size_t>(LEVEL_FILE_SIZE)) return 0;
+    std::memcpy(cells, bytes, LEVEL_FILE_SIZE);
     if (gameState != nullptr) {
         for (const Cell& c : cells) {
             if (c.cellType == CELL_BALLOON) ++gameState->targetsTotal;
@@ -31,16 +30,42 @@ int LevelGrid::readLevelFile(const char* path) {
     return 1;
 }
 
+int LevelGrid::readLevelFile(const char* path) {
+    // Only a regular file is read, so a FIFO or /dev/zero in its place fails the load.
+    unsigned char bytes[LEVEL_FILE_SIZE];
+    size_t got = 0;
+    const bool read = platform::readDataFileStart(path, bytes, LEVEL_FILE_SIZE, got) ==
+                      platform::DataFileStatus::Read;
+    return loadLevel(read ? bytes : nullptr, got);
+}
+
 void levelFileName(int levelNumber, char (&name)[256]) {
     std::snprintf(name, sizeof name, "data/level%d.map", levelNumber);
 }
 
-int startLevel(int levelNumber) {
+namespace {
+
+// What follows a successful load: the beam at the new turret, the bulldozer, the level number.
+int openLevel(World& world, int levelNumber, int loaded) {
+    if (loaded == 0) return 0;
+    world.beam.startBeam();
+    world.dozer.findBulldozer();
+    world.state.levelNumber = levelNumber;
+    return 1;
+}
+
+}  // namespace
+
+int startLevel(World& world, int levelNumber, const unsigned char* bytes, size_t size) {
+    return openLevel(world, levelNumber, world.grid.loadLevel(bytes, size));
+}
+
+int startLevel(World& world, int levelNumber) {
     char name[256];
     levelFileName(levelNumber, name);
-    if (levelGrid.readLevelFile(name) == 0) return 0;
-    beamPath.startBeam();
-    dozerState.findBulldozer();
-    gameState.levelNumber = levelNumber;
-    return 1;
+    return openLevel(world, levelNumber, world.grid.readLevelFile(name));
+}
+
+int startLevel(int levelNumber) {
+    return startLevel(theWorld, levelNumber);
 }

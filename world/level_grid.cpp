@@ -1,12 +1,5 @@
 #include "world/level_grid.h"
 
-#include <cstring>
-
-#include "world/game_state.h"
-
-constinit LevelGrid levelGrid{.modelTable = nullptr, .gameState = &gameState};
-constinit DozerState dozerState{.column = -1, .row = -1, .grid = &levelGrid};
-
 void LevelGrid::clearCell(int index) {
     cells[index] = Cell{};
 }

@@ -3,10 +3,12 @@
 // level file). Used by the frame logic (game/), the drawing (render/) and the level tools.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 struct GameState;
+struct SoundPort;
 struct Model;  // a model slot; render/ defines it, the grid only carries the table's address
 
 // Board geometry.
@@ -102,10 +104,12 @@ constexpr bool onBoard(int column, int row) {
     return column >= 0 && column < GRID_SIZE && row >= 0 && row < GRID_SIZE;
 }
 
-// The board. One program-wide object, `levelGrid`; every level load overwrites all its Cells.
+// The board. Part of a world value (world/world.h); the game's own is `levelGrid`. Every level
+// load overwrites all its Cells.
 struct LevelGrid {
     Model* modelTable = nullptr;     // the model slots, for the world drawing
-    GameState* gameState = nullptr;  // the one status record the rules change
+    GameState* gameState = nullptr;  // the status record the rules change
+    SoundPort* sounds = nullptr;     // where the rules' sounds go; nullptr: silent
     Cell cells[CELL_COUNT] = {};
 
     // Zeroes every field of the square: empty floor that the beam crosses.
@@ -117,8 +121,12 @@ struct LevelGrid {
     void stepWorld();
     // Turns the square into an explosion and applies what that means for the game.
     void explodeCell(int index);
-    // Resets GameState (lives kept after a death), then reads the 400 Cells from the file as one
-    // block. 1 on success, 0 when the file cannot be opened or holds fewer than 24000 bytes.
+    // Resets GameState (lives kept after a death), then takes the 400 Cells from the first 24000
+    // bytes and counts the balloons. 1 on success; 0 for fewer than 24000 bytes (or none), which
+    // leaves every Cell as it was.
+    int loadLevel(const unsigned char* bytes, size_t size);
+    // Reads the level file and hands its bytes to loadLevel: 1 on success, 0 when the file cannot
+    // be opened or holds fewer than 24000 bytes.
     int readLevelFile(const char* path);
 };
 
@@ -139,5 +147,6 @@ struct DozerState {
     Cell* cell() const;
 };
 
-extern LevelGrid levelGrid;
-extern DozerState dozerState;
+// The game's own world's board and bulldozer record (members of theWorld, world/world.h).
+extern LevelGrid& levelGrid;
+extern DozerState& dozerState;

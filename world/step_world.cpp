@@ -158,7 +158,7 @@ void LevelGrid::explodeCell(int index) {
     const int32_t exploded = c.cellType;
     clearCell(index);
     c.param = exploded;
-    sfx::playSound(exploded == CELL_POWDER_KEG ? SND_EXPBIG : SND_EXP, 0);
+    sfx::playSound(sounds, exploded == CELL_POWDER_KEG ? SND_EXPBIG : SND_EXP, 0);
     c.cellType = CELL_EXPLOSION;
     c.animA = EXPLOSION_PEAK;
     c.animB = EXPLOSION_START_SIZE;

@@ -1,10 +1,37 @@
 #include "world/world.h"
 
+constinit World theWorld;
+GameState& gameState = theWorld.state;
+LevelGrid& levelGrid = theWorld.grid;
+DozerState& dozerState = theWorld.dozer;
+BeamPath& beamPath = theWorld.beam;
+
+World::World(const World& other) : World() {
+    *this = other;
+}
+
+World& World::operator=(const World& other) {
+    if (this == &other) return *this;
+    state = other.state;
+    grid = other.grid;
+    dozer = other.dozer;
+    beam = other.beam;
+    // The copies point at the other world's members; point them at this one's.
+    grid.gameState = &state;
+    dozer.grid = &grid;
+    beam.grid = &grid;
+    return *this;
+}
+
+void resetWorld(World& world) {
+    world.state = GameState{};
+    world.grid.gameState = &world.state;
+    for (Cell& c : world.grid.cells) c = Cell{};
+    world.beam.clear();
+    world.beam.grid = &world.grid;
+    world.dozer = DozerState{.column = -1, .row = -1, .grid = &world.grid};
+}
+
 void resetWorld() {
-    gameState = GameState{};
-    levelGrid.gameState = &gameState;
-    for (Cell& c : levelGrid.cells) c = Cell{};
-    beamPath.clear();
-    beamPath.grid = &levelGrid;
-    dozerState = DozerState{.column = -1, .row = -1, .grid = &levelGrid};
+    resetWorld(theWorld);
 }

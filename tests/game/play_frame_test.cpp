@@ -245,3 +245,56 @@ TEST_F(PlayFrameTest, TheWorldStepsAfterTheTraceEveryFrameEvenDuringTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame logic on a world and session of its own: the same frames as the game's, and the
+// game's world and session untouched by them.
+TEST_F(PlayFrameTest, AWorldOfItsOwnPlaysTheSameFramesAsTheGamesWorld) {
+    at(2, 2) = turret(3, 2);
+    at(12, 12) = balloon(10);
+    at(12, 12).enduranceMax = at(12, 12).endurance = 100000;  // lasts the whole script
+    at(5, 8) = box();
+    placeBulldozer(4, 8, bulldozer(100, 1));
+    beamPath.startBeam();
+    play();
+    setFrameHost(FrameHost{});  // the game's world runs on the same clockless host below
+    World world(theWorld);
+    SoundLog ownSounds;
+    world.grid.sounds = &ownSounds;
+    PlaySession session;
+    const FrameHost silentHost;  // no clock, no drawing
+
+    const std::vector<unsigned char> boardBefore = boardBytes();
+    // Right held for a move and a push, then a frame with SPACE that does nothing in play.
+    const uint8_t script[] = {VK_RIGHT, VK_RIGHT, VK_RIGHT, 0, VK_SPACE, VK_RIGHT, 0};
+    for (uint8_t code : script) {
+        session.keys = KeyState{.prevKeys = {}};
+        for (int i = 0; i < 10; ++i) {
+            session.keys.keys[code] = code != 0 ? 1 : 0;
+            runScreenController(world, session, silentHost);
+        }
+    }
+    EXPECT_EQ(boardBytes(), boardBefore);
+    EXPECT_EQ(dozerState.column, 4);
+    EXPECT_EQ(cameraFollowX, 0.0f);
+    EXPECT_TRUE(sounds.calls.empty());
+    EXPECT_FALSE(ownSounds.calls.empty());
+
+    for (uint8_t code : script) {
+        keyState = KeyState{.prevKeys = {}};
+        for (int i = 0; i < 10; ++i) {
+            keyState.keys[code] = code != 0 ? 1 : 0;
+            runScreenController();
+        }
+    }
+    EXPECT_EQ(std::memcmp(levelGrid.cells, world.grid.cells, sizeof world.grid.cells), 0);
+    EXPECT_EQ(std::memcmp(&gameState, &world.state, sizeof gameState), 0);
+    EXPECT_EQ(dozerState.column, world.dozer.column);
+    EXPECT_GT(world.dozer.column, 5);
+    EXPECT_EQ(world.state.completed, 0);
+    EXPECT_EQ(cameraFollowX, session.cameraFollowX);
+    EXPECT_EQ(sounds.calls, ownSounds.calls);
+}
+
+}  // namespace

@@ -38,6 +38,7 @@ TEST_F(StartupTest, MuteOpensNoAudioDeviceAndSilencesTheRules) {
 }
 
 TEST_F(StartupTest, TheLevelAskedForWaitsBehindTheMenu) {
+    std::filesystem::remove("data/level3.map");  // the shipped one, if the build has it
     std::filesystem::copy_file("data/level1.map", "data/level3.map");
     GameOptions options;
     options.level = 3;
@@ -52,7 +53,7 @@ TEST_F(StartupTest, TheLevelAskedForWaitsBehindTheMenu) {
     // level 1, after taking down what it made.
     shutDownGame();
     SetUp();
-    options.level = 4;
+    options.level = 999;
     EXPECT_EQ(startGame(options), 0);
     ASSERT_EQ(null::boxes().size(), 1u);
     EXPECT_EQ(null::boxes()[0].text, "Initialization Failed.");

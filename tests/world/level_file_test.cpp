@@ -82,30 +82,73 @@ TEST_F(LevelFileTest, AShortFileFailsAndALongOneLoadsWithoutItsTail) {
         int result;
     };
     const Case cases[] = {
-        {LEVEL_FILE_SIZE - 1, 0}, {LEVEL_FILE_SIZE, 1}, {LEVEL_FILE_SIZE + 1, 1}, {0, 0}};
+        {LEVEL_FILE_SIZE - 1, 0}, {1, 0}, {LEVEL_FILE_SIZE, 1}, {LEVEL_FILE_SIZE + 1, 1}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         resetWorld();
         at(19, 19) = wall();  // the last record
         at(0, 0) = bulldozer();
+        at(5, 5) = turret(3, 2);
         saveLevel(1, c.size);
+        // What the board held before: a previous level with its beam and bulldozer.
         resetWorld();
-        at(19, 19) = box();  // what the board held before
-        at(19, 19).beamRule = 0x7F000000;
+        at(19, 19) = box();
+        at(7, 7) = bulldozer();
+        at(2, 2) = turret(1, 4);
+        beamPath.startBeam();
+        dozerState.findBulldozer();
+        const std::vector<unsigned char> before = boardBytes();
+        gameState.targetsHit = 3;
         EXPECT_EQ(startLevel(1), c.result);
-        if (c.size == 0) {
-            EXPECT_EQ(at(19, 19).cellType, CELL_METAL_BOX);
-        } else if (c.result == 0) {
-            // The bytes that were read replaced the start of the board; the last one stays.
-            EXPECT_EQ(at(0, 0).cellType, CELL_BULLDOZER);
-            EXPECT_EQ(at(19, 19).cellType, CELL_BRICK_WALL);
-            EXPECT_EQ(at(19, 19).beamRule, 0x7F000000 | BEAM_STOP);
-            EXPECT_EQ(dozerState.column, -1);
+        // A failed load resets the status record all the same.
+        EXPECT_EQ(gameState.targetsHit, 0);
+        EXPECT_EQ(gameState.briefing, 1);
+        ASSERT_NE(beamPath.firstNode, nullptr);
+        if (c.result == 0) {
+            // A short file changes nothing on the board: no mix of two levels to play on.
+            EXPECT_EQ(boardBytes(), before);
+            EXPECT_EQ(beamPath.firstNode->column, 2);
+            EXPECT_EQ(dozerState.column, 7);
+            EXPECT_EQ(gameState.levelNumber, 0);
         } else {
             EXPECT_EQ(at(19, 19).cellType, CELL_BRICK_WALL);
+            EXPECT_EQ(at(7, 7).cellType, CELL_EMPTY);
+            EXPECT_EQ(beamPath.firstNode->column, 5);
             EXPECT_EQ(dozerState.column, 0);
+            EXPECT_EQ(gameState.levelNumber, 1);
         }
     }
+}
+
+TEST_F(LevelFileTest, ALevelLoadsFromBytesIntoAWorldOfItsOwn) {
+    at(4, 4) = turret(3, 2);
+    at(6, 1) = bulldozer();
+    at(9, 9) = balloon();
+    const std::vector<unsigned char> bytes = boardBytes();
+    resetWorld();
+    World world;
+    world.state.dead = 1;
+    world.state.lives = 2;
+    // Too few bytes (or none) leave the board as it was, after the status reset.
+    world.grid.cells[0] = wall();
+    EXPECT_EQ(startLevel(world, 4, bytes.data(), bytes.size() - 1), 0);
+    EXPECT_EQ(world.state.lives, 2);  // the lives rule: a load after a death keeps them
+    EXPECT_EQ(world.state.dead, 0);
+    EXPECT_EQ(startLevel(world, 4, nullptr, 0), 0);
+    EXPECT_EQ(world.grid.cells[0].cellType, CELL_BRICK_WALL);
+
+    ASSERT_EQ(startLevel(world, 4, bytes.data(), bytes.size()), 1);
+    EXPECT_EQ(world.state.levelNumber, 4);
+    EXPECT_EQ(world.state.targetsTotal, 1);
+    EXPECT_EQ(world.state.lives, 5);
+    EXPECT_EQ(world.dozer.column, 6);
+    ASSERT_NE(world.beam.firstNode, nullptr);
+    EXPECT_EQ(world.beam.firstNode->column, 4);
+    EXPECT_EQ(world.grid.cells[0].cellType, CELL_EMPTY);
+    // The game's own world saw none of it.
+    EXPECT_EQ(at(4, 4).cellType, CELL_EMPTY);
+    EXPECT_EQ(gameState.levelNumber, 0);
+    EXPECT_EQ(beamPath.firstNode, nullptr);
 }
 
 TEST_F(LevelFileTest, AMissingFileLeavesTheBoardBeamAndBulldozerOfThePreviousLevel) {

@@ -15,10 +15,6 @@
 
 namespace {
 
-uint32_t virtualClock = 0;
-uint32_t readClock() { return virtualClock; }
-void passTime(uint32_t ms) { virtualClock += ms; }
-
 int usage(const char* message) {
     std::fprintf(stderr, "glimmerhaus-sim: %s\n", message);
     std::fprintf(stderr,
@@ -100,30 +96,22 @@ int main(int argc, char** argv) {
     resetGameLogic();
     sim::RecordingSoundPort sounds;
     setSoundPort(&sounds);
-    FrameHost host;
-    host.tickCount = readClock;
-    host.waitMs = passTime;
+    const FrameHost host = sim::virtualClockHost();
     setFrameHost(host);
 
-    if (startLevel(level) == 0) {
+    if (sim::startPlay(theWorld, level) == 0) {
         char name[256];
         levelFileName(level, name);
         std::fprintf(stderr, "glimmerhaus-sim: cannot load level %d from %s\n", level, name);
         return 1;
     }
-    gameState.lives = START_LIVES;
-    gameState.screen = SCREEN_PLAY;
     sounds.calls.clear();
 
     std::string line;
     size_t next = 0;
     for (int frame = 1; frame <= frames; ++frame) {
-        virtualClock = 30u * static_cast<uint32_t>(frame - 1);
-        for (; next < events.size() && events[next].frame == frame; ++next) {
-            keyState.keys[events[next].code] = events[next].down ? 1 : 0;
-        }
         sounds.calls.clear();
-        runScreenController();
+        sim::runFrame(theWorld, theSession, host, events, next, frame);
         if ((every > 0 && frame % every == 0) || frame == frames) {
             line.clear();
             sim::appendFrameJson(line, frame, sounds.calls);

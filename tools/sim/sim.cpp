@@ -17,6 +17,43 @@ void appendInt(std::string& out, long long value) { out += std::to_string(value)
 
 }  // namespace
 
+namespace {
+thread_local uint32_t virtualClock = 0;
+uint32_t readVirtualClock() {
+    return virtualClock;
+}
+void passVirtualTime(uint32_t ms) {
+    virtualClock += ms;
+}
+}  // namespace
+
+int startPlay(World& world, int levelNumber) {
+    if (startLevel(world, levelNumber) == 0) return 0;
+    world.state.lives = START_LIVES;
+    world.state.screen = SCREEN_PLAY;
+    return 1;
+}
+
+FrameHost virtualClockHost() {
+    FrameHost host;
+    host.tickCount = readVirtualClock;
+    host.waitMs = passVirtualTime;
+    return host;
+}
+
+void setFrameClock(int frame) {
+    virtualClock = 30u * static_cast<uint32_t>(frame - 1);
+}
+
+void runFrame(World& world, PlaySession& session, const FrameHost& host,
+              const std::vector<KeyEvent>& events, size_t& next, int frame) {
+    setFrameClock(frame);
+    for (; next < events.size() && events[next].frame == frame; ++next) {
+        session.keys.keys[events[next].code] = events[next].down ? 1 : 0;
+    }
+    runScreenController(world, session, host);
+}
+
 int RecordingSoundPort::playSound(int id, int loop) {
     calls.push_back({'p', id, loop});
     return 1;
