@@ -64,7 +64,10 @@ int startGame(const GameOptions& options) {
     host.tickCount = platform::tickCount;
     host.waitMs = waitForFrameCap;
     setFrameHost(host);
-    if (options.mute) return 1;  // no device, no sounds: every request is met silently
+    if (options.mute) {
+        setSoundPort(nullptr);  // no device, no sounds: every request is met silently
+        return 1;
+    }
     soundBank.mixer.setVolume(options.volume);
     setSoundPort(&bankSoundPort);
     if (const char* failure = startSoundBank(soundBank)) return failWith(Made::Sounds, failure);
