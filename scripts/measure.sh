@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Measures the built game in a real window: process start to the first shown frame, processor
 # use per second at the idle main menu and in play, private memory in play, and the --stats
-# figures of a level played for 20 seconds. Runs in the X server of DISPLAY, or in an Xvfb of its
-# own when none is set. Usage: bash scripts/measure.sh [BUILD_FOLDER] [LEVEL]
+# figures of a level played for 20 seconds. Runs in the X server of DISPLAY, or under xvfb-run
+# when none is set. Usage: bash scripts/measure.sh [BUILD_FOLDER] [LEVEL]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -10,16 +10,11 @@ level="${2:-1}"
 game="$build/glimmerhaus"
 [ -x "$game" ] || { echo "no game at $game (build it first)"; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
-  displayfile="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$displayfile"' EXIT
-  for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$displayfile")"
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$build" "$level"
 fi
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"; [ -n "${xvfb_pid:-}" ] && kill $xvfb_pid 2>/dev/null || true' EXIT
+trap 'rm -rf "$scratch"' EXIT
 
 echo "== process start to first shown frame (5 runs, ms)"
 for _ in 1 2 3 4 5; do
