@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -17,12 +16,23 @@ namespace levels {
 
 namespace {
 
+// A balloon's glyph is the digit of its colour.
+constexpr Glyph balloonGlyph(int32_t colour) {
+    return {static_cast<char>('0' + colour), "balloon",
+            Cell{.cellType = CELL_BALLOON,
+                 .param = colour,
+                 .enduranceMax = 20,
+                 .endurance = 20,
+                 .enduranceRegen = 1,
+                 .beamRule = BEAM_STOP}};
+}
+
 // Standard values: the beam stops at walls, crates, kegs, balloons, the turret and the bulldozer,
-// and reflects off every shiny metal thing. A crate burns through in about four seconds of beam,
-// a keg is lit after two, a balloon bursts after well under one; the bulldozer can cross the beam
-// but overheats after about three seconds standing in it. Every heated object cools by 1 per
-// step, so the beam's 2 per look nets 1 per frame. Kegs and crumbling walls carry the blast mark,
-// so a blast clears the walls and lights the next keg of a chain.
+// and reflects off every shiny metal thing. Every heated object cools by 1 per step, so the beam's
+// 2 per look nets 1 per frame: in the beam a keg or a crate is lit after a second (30 frames) and
+// goes off 10 frames later, a balloon bursts after about as long, and the bulldozer can cross
+// the beam but overheats after three seconds standing in it. Kegs and crumbling walls carry the
+// blast mark, so a blast clears the walls and lights the next keg of a chain.
 constexpr Glyph GLYPHS[] = {
     {'.', "empty floor", Cell{}},
     {'#', "brick wall", Cell{.cellType = CELL_BRICK_WALL, .beamRule = BEAM_STOP}},
@@ -33,15 +43,15 @@ constexpr Glyph GLYPHS[] = {
      Cell{.cellType = CELL_CRUMBLING_WALL, .param2 = BLAST_MARK, .beamRule = BEAM_STOP}},
     {'C', "wooden crate",
      Cell{.cellType = CELL_WOODEN_CRATE,
-          .enduranceMax = 120,
-          .endurance = 120,
+          .enduranceMax = 30,
+          .endurance = 30,
           .enduranceRegen = 1,
           .beamRule = BEAM_STOP}},
     {'K', "powder keg",
      Cell{.cellType = CELL_POWDER_KEG,
           .param2 = BLAST_MARK,
-          .enduranceMax = 60,
-          .endurance = 60,
+          .enduranceMax = 30,
+          .endurance = 30,
           .enduranceRegen = 1,
           .beamRule = BEAM_STOP}},
     {'D', "bulldozer",
@@ -51,18 +61,13 @@ constexpr Glyph GLYPHS[] = {
           .enduranceRegen = 1,
           .beamRule = BEAM_STOP}},
     {'T', "laser turret", Cell{.cellType = CELL_TURRET, .beamRule = BEAM_STOP}},
-#define GLIMMER_BALLOON(colour)                                                        \
-    {static_cast<char>('0' + (colour)), "balloon",                                     \
-     Cell{.cellType = CELL_BALLOON, .param = (colour), .enduranceMax = 20, .endurance = 20, \
-          .enduranceRegen = 1, .beamRule = BEAM_STOP}}
-    GLIMMER_BALLOON(0),
-    GLIMMER_BALLOON(1),
-    GLIMMER_BALLOON(2),
-    GLIMMER_BALLOON(3),
-    GLIMMER_BALLOON(4),
-    GLIMMER_BALLOON(5),
-    GLIMMER_BALLOON(6),
-#undef GLIMMER_BALLOON
+    balloonGlyph(0),
+    balloonGlyph(1),
+    balloonGlyph(2),
+    balloonGlyph(3),
+    balloonGlyph(4),
+    balloonGlyph(5),
+    balloonGlyph(6),
     // Any other type code: an all-zero square whose "at" line gives the type.
     {'?', "other", Cell{}},
 };
@@ -73,15 +78,16 @@ struct Field {
     bool isFloat;
     size_t offset;
 };
-#define GLIMMER_FIELD(name, isFloat) {#name, isFloat, offsetof(Cell, name)}
+#define GLIMMER_FIELD(name, isFloat) \
+    { #name, isFloat, offsetof(Cell, name) }
 constexpr Field FIELDS[] = {
-    GLIMMER_FIELD(slideX, true),        GLIMMER_FIELD(slideY, true),
-    GLIMMER_FIELD(velX, true),          GLIMMER_FIELD(velY, true),
-    GLIMMER_FIELD(cellType, false),     GLIMMER_FIELD(motion, false),
-    GLIMMER_FIELD(param, false),        GLIMMER_FIELD(param2, false),
-    GLIMMER_FIELD(animA, true),         GLIMMER_FIELD(animB, true),
-    GLIMMER_FIELD(fuse, true),          GLIMMER_FIELD(enduranceMax, false),
-    GLIMMER_FIELD(endurance, false),    GLIMMER_FIELD(enduranceRegen, false),
+    GLIMMER_FIELD(slideX, true),     GLIMMER_FIELD(slideY, true),
+    GLIMMER_FIELD(velX, true),       GLIMMER_FIELD(velY, true),
+    GLIMMER_FIELD(cellType, false),  GLIMMER_FIELD(motion, false),
+    GLIMMER_FIELD(param, false),     GLIMMER_FIELD(param2, false),
+    GLIMMER_FIELD(animA, true),      GLIMMER_FIELD(animB, true),
+    GLIMMER_FIELD(fuse, true),       GLIMMER_FIELD(enduranceMax, false),
+    GLIMMER_FIELD(endurance, false), GLIMMER_FIELD(enduranceRegen, false),
     GLIMMER_FIELD(beamRule, false),
 };
 #undef GLIMMER_FIELD
@@ -162,10 +168,10 @@ bool parseFloatField(const std::string& text, uint32_t& bits) {
         }
     }
     if (!digit) return false;
+    // Too large is refused; too small reads as the nearest float (a denormal or zero).
     char* end = nullptr;
-    errno = 0;
     const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
+    if (*end != '\0' || !std::isfinite(value)) return false;
     bits = std::bit_cast<uint32_t>(value);
     return true;
 }
@@ -201,7 +207,8 @@ bool parseCoordinate(const std::string& text, int& value) {
 
 class Compiler {
   public:
-    Compiler(const std::string& fileName, std::string& error) : fileName_(fileName), error_(error) {}
+    Compiler(const std::string& fileName, std::string& error)
+        : fileName_(fileName), error_(error) {}
 
     bool run(const std::string& text, Cell (&out)[CELL_COUNT]) {
         std::istringstream lines(text);
@@ -230,8 +237,8 @@ class Compiler {
 
   private:
     bool fail(int line, int column, const std::string& message) {
-        error_ = fileName_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-                 message;
+        error_ =
+            fileName_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
         return false;
     }
 
@@ -271,9 +278,9 @@ class Compiler {
         }
         const int index = cellIndex(column, row);
         if (named_[index]) {
-            return fail(number, words[0].column,
-                        "square " + words[1].text + " " + words[2].text +
-                            " already has an \"at\" line");
+            return fail(
+                number, words[0].column,
+                "square " + words[1].text + " " + words[2].text + " already has an \"at\" line");
         }
         named_[index] = true;
         for (size_t w = 3; w < words.size(); ++w) {
@@ -294,9 +301,10 @@ class Compiler {
             uint32_t bits = 0;
             const bool ok = f.isFloat ? parseFloatField(value, bits) : parseInt32(value, bits);
             if (!ok) {
-                return fail(number, word.column + static_cast<int>(eq) + 1,
-                            std::string(f.isFloat ? "not a number for " : "not a 32-bit integer for ") +
-                                f.name + ": " + value);
+                return fail(
+                    number, word.column + static_cast<int>(eq) + 1,
+                    std::string(f.isFloat ? "not a number for " : "not a 32-bit integer for ") +
+                        f.name + ": " + value);
             }
             setFieldBits(cell, f, bits);
             return true;
@@ -341,8 +349,7 @@ std::string decompileLevel(const Cell (&cells)[CELL_COUNT]) {
             fields += ' ';
             fields += f.name;
             fields += '=';
-            fields += f.isFloat ? floatText(bits)
-                                : std::to_string(static_cast<int32_t>(bits));
+            fields += f.isFloat ? floatText(bits) : std::to_string(static_cast<int32_t>(bits));
         }
         if (fields.empty()) continue;
         out += "at " + std::to_string(index % GRID_SIZE) + " " + std::to_string(index / GRID_SIZE) +
