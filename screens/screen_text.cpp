@@ -1,6 +1,7 @@
 #include "screens/screen_text.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -9,15 +10,19 @@
 
 namespace {
 
-template <class... Args>
-void format(PrintLine& line, int32_t x, int32_t y, float scale, Colour colour, const char* pattern,
-            Args... args) {
+// The patterns are the game's own and the values ints, so every line fits its buffer; the
+// compiler checks each pattern against its values.
+__attribute__((format(printf, 6, 7))) void format(PrintLine& line, int32_t x, int32_t y,
+                                                  float scale, Colour colour, const char* pattern,
+                                                  ...) {
     line.x = x;
     line.y = y;
     line.scale = scale;
     line.colour = colour;
-    // The patterns are the game's own and the values ints, so every line fits its buffer.
-    std::snprintf(line.text, sizeof line.text, pattern, args...);
+    std::va_list values;
+    va_start(values, pattern);
+    std::vsnprintf(line.text, sizeof line.text, pattern, values);
+    va_end(values);
 }
 
 // Play time as the display shows it, by integer division.

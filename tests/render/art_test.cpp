@@ -1,7 +1,8 @@
 // The generated art against the rules that place it: the font sheet's glyph order, every model
 // on the floor and inside its square once drawn, faces turned outward, the turret's emitter on
 // the beam's course for every turret setting, the carousel's labels facing the viewer at their
-// entries, and the same bytes on every run of the generator.
+// entries, the painted light the unlit and added models rely on, and the same bytes on every run
+// of the generator.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -281,6 +282,74 @@ TEST(GeneratedModels, CarouselShowsEntryKToTheViewerAtItsTurn) {
         }
         EXPECT_GT(facing, 0);
     }
+}
+
+// Mean brightness (0 to 1) of the texels under a face's texture coordinates (their bounding
+// box: the packed models share one picture).
+double faceBrightness(const Loaded& m, const Face& f) {
+    const TextureImage& t = m.textures[static_cast<size_t>(f.texture)];
+    float s0 = 1e9f, s1 = -1e9f, t0 = 1e9f, t1 = -1e9f;
+    for (int k = 0; k < 3; ++k) {
+        const float s = m.model.texCoords[2 * f.vertex[k]],
+                    u = m.model.texCoords[2 * f.vertex[k] + 1];
+        s0 = std::min(s0, s), s1 = std::max(s1, s), t0 = std::min(t0, u), t1 = std::max(t1, u);
+    }
+    auto texel = [](float c, int size) {
+        return std::clamp(static_cast<int>(c * static_cast<float>(size)), 0, size - 1);
+    };
+    double sum = 0;
+    int count = 0;
+    for (int y = texel(t0, t.height); y <= texel(t1, t.height); ++y) {
+        for (int x = texel(s0, t.width); x <= texel(s1, t.width); ++x) {
+            for (int c = 0; c < 3; ++c)
+                sum += t.pixels[(static_cast<size_t>(y) * t.width + x) * 3 + c];
+            count += 3;
+        }
+    }
+    return sum / (255.0 * count);
+}
+
+// The brick wall is drawn unlit: its shading is what its pictures carry. The top must read as
+// lit and every side as shade, or the block looks like a flat decal.
+TEST(GeneratedModels, BrickWallSidesArePaintedDarkerThanItsTop) {
+    Loaded m;
+    load(MODEL_BRICK_WALL, m);
+    ASSERT_EQ(m.result, MODEL_LOADED);
+    double top = -1, brightestSide = -1;
+    for (int32_t i = 0; i < m.model.faceCount; ++i) {
+        const Face& f = m.model.faces[i];
+        const P3 n = m.normal(f.normal[0]);
+        const double level = faceBrightness(m, f);
+        if (n.y > 0.9) top = level;
+        if (std::fabs(n.y) < 0.1) brightestSide = std::max(brightestSide, level);
+    }
+    ASSERT_GT(top, 0);
+    ASSERT_GT(brightestSide, 0);
+    EXPECT_GT(top, 1.6 * brightestSide);
+}
+
+// The fireball is added onto the scene under a red tint: an even orange comes out as a pink
+// balloon. It needs see-through dark lumps and hot cores, and its hot parts almost no blue
+// (blue under the tint turns pink).
+TEST(GeneratedModels, FireballIsPaintedInStrongContrast) {
+    Loaded m;
+    load(MODEL_EXPLOSION, m);
+    ASSERT_EQ(m.result, MODEL_LOADED);
+    ASSERT_EQ(m.textures.size(), 1u);
+    const std::vector<uint8_t>& px = m.textures[0].pixels;
+    size_t dark = 0, hot = 0, bluish = 0;
+    const size_t texels = px.size() / 3;
+    for (size_t i = 0; i < texels; ++i) {
+        const uint8_t r = px[3 * i], g = px[3 * i + 1], b = px[3 * i + 2];
+        if (std::max({r, g, b}) < 40) ++dark;
+        if (r > 240 && g > 140) {
+            ++hot;
+            if (b > 100) ++bluish;
+        }
+    }
+    EXPECT_GT(dark, texels / 5) << "dark, smoky lumps";
+    EXPECT_GT(hot, texels / 10) << "hot cores";
+    EXPECT_LT(bluish, hot / 10) << "hot parts without blue";
 }
 
 std::vector<char> bytesOf(const fs::path& p) {

@@ -1,5 +1,6 @@
 // Speed of the renderer on Mesa's software OpenGL at 640 x 480 (run under Xvfb):
 //  - loading the art: both pictures, the font's lists, the sixteen models and their lists;
+//  - one frame of the menu, the credits and a help page as their drawers make them;
 //  - one full frame of play as the in-game screen draws it: backdrop, camera, floor, a board of
 //    400 occupied squares, a long beam and the head-up display, finished (glFinish) so the
 //    software renderer has done the work.
@@ -124,6 +125,32 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     releaseArt();
 }
 BENCHMARK(BM_DrawPlayFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// One frame of each of the other screens as its drawer makes it: 1 the main menu, 2 the credits,
+// 4 the help page with five models (the screen's own values).
+void BM_DrawOtherScreen(benchmark::State& state) {
+    resetGameLogic();
+    gameState.screen = static_cast<int32_t>(state.range(0));
+    frameTick = 300;
+    if (!GlWindow::loadGameData()) {
+        state.SkipWithError("the game's data does not load");
+        return;
+    }
+    ScreenDrawer& screens = otherScreens();
+    for (auto _ : state) {
+        if (gameState.screen == SCREEN_MENU) screens.drawMenuScreen();
+        if (gameState.screen == SCREEN_CREDITS) screens.drawCreditsScreen();
+        if (gameState.screen >= SCREEN_HELP_STORY) screens.drawHelpScreen();
+        glFinish();
+    }
+    releaseArt();
+}
+BENCHMARK(BM_DrawOtherScreen)
+    ->Arg(SCREEN_MENU)
+    ->Arg(SCREEN_CREDITS)
+    ->Arg(SCREEN_HELP_OBJECTS)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The ten sounds the build generates: they load on the null device as well as on a real one (so
 // headless runs start like the game), have the formats and lengths the game expects, never touch
-// full scale, and come out byte for byte the same from a second run of the generator.
+// full scale, keep their mix (blasts on top, the menu's sounds under them, the music under both),
+// leave the mixer room for the loudest pile-up, and come out byte for byte the same from a second
+// run of the generator.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "sound/sound_bank.h"
 #include "sound/wav_reader.h"
 #include "tests/sound/wav_bytes.h"
+#include "tools/sounds/synth.h"
 
 namespace {
 
@@ -55,22 +58,86 @@ TEST(GameSounds, FormatsLengthsAndHeadroom) {
     }
 }
 
-TEST(GameSounds, StartUpOnTheNullDevice) {
-    std::string paths[SOUND_COUNT];
-    const char* files[SOUND_COUNT];
-    for (int id = 0; id < SOUND_COUNT; ++id) {
-        paths[id] = dataPath(id);
-        files[id] = paths[id].c_str();
+// The bank with every game sound loaded, as the mixer plays them (stereo, 44100 Hz).
+class LoadedSounds : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int id = 0; id < SOUND_COUNT; ++id) {
+            paths_[id] = dataPath(id);
+            files_[id] = paths_[id].c_str();
+        }
+        ASSERT_EQ(startSoundBank(bank_, files_), nullptr);
     }
-    SoundBank bank;
-    EXPECT_EQ(startSoundBank(bank, files), nullptr);
-    EXPECT_EQ(bank.soundStatus(SND_MUSIC), 5);
+    void TearDown() override { bank_.releaseSounds(); }
+
+    synth::Loudness loudness(SoundId id) const {
+        const std::vector<int16_t>& v = bank_.samples[id];
+        synth::Signal left(v.size() / 2), right(v.size() / 2);
+        for (size_t f = 0; f < left.size(); ++f) {
+            left[f] = v[2 * f] / 32768.0;
+            right[f] = v[2 * f + 1] / 32768.0;
+        }
+        return synth::measureLoudness({&left, &right});
+    }
+    int peak(SoundId id) const {
+        int top = 0;
+        for (int16_t v : bank_.samples[id]) top = std::max(top, std::abs(static_cast<int>(v)));
+        return top;
+    }
+
+    SoundBank bank_;
+
+  private:
+    std::string paths_[SOUND_COUNT];
+    const char* files_[SOUND_COUNT];
+};
+
+TEST_F(LoadedSounds, StartUpOnTheNullDevice) {
+    EXPECT_EQ(bank_.soundStatus(SND_MUSIC), 5);
     // The engine loop joins without a click: the sample after its last is its first again.
-    bank.keepLooping(SND_MACHINE);
-    const std::vector<int16_t>& engine = bank.samples[SND_MACHINE];
+    bank_.keepLooping(SND_MACHINE);
+    const std::vector<int16_t>& engine = bank_.samples[SND_MACHINE];
     const size_t frames = engine.size() / 2;
     EXPECT_LT(std::abs(engine[0] - engine[2 * (frames - 1)]), 1500);
-    bank.releaseSounds();
+}
+
+TEST_F(LoadedSounds, KeepTheirMixByRole) {
+    // How loud a sound is heard: its loudest 400 ms, or for the music, which plays all the
+    // time, its integrated loudness.
+    auto heard = [this](SoundId id, bool whole) {
+        const synth::Loudness l = loudness(id);
+        return whole ? l.integrated : l.loudest400ms;
+    };
+    struct Case {
+        SoundId louder, quieter;
+        bool quieterWhole;
+        double marginDb;
+    };
+    const Case cases[] = {
+        {SND_EXPBIG, SND_EXP, false, 1.0},      // the keg blast is the loudest
+        {SND_EXP, SND_FLIP, false, 3.0},        // the blasts well over the menu's sounds
+        {SND_EXP, SND_PUNCH, false, 3.0},       //
+        {SND_EXP, SND_LASER, false, 0.75},      // and a little over the beam, drags and alarm
+        {SND_EXP, SND_METALDRAG, false, 0.75},  //
+        {SND_EXP, SND_WOODDRAG, false, 0.75},   //
+        {SND_EXP, SND_ALARM, false, 0.75},      //
+        {SND_EXP, SND_MACHINE, false, 3.0},     // the engine runs long: well under them
+        {SND_FLIP, SND_MUSIC, true, 0.5},       // the music under the menu's sounds
+        {SND_PUNCH, SND_MUSIC, true, 0.5},      //
+        {SND_EXP, SND_MUSIC, false, 1.0},       // and its loudest moment under a blast
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << soundFiles[c.louder] << " over " << soundFiles[c.quieter]);
+        EXPECT_GE(heard(c.louder, false), heard(c.quieter, c.quieterWhole) + c.marginDb);
+    }
+}
+
+TEST_F(LoadedSounds, TheLoudestPileUpDoesNotClipInTheMixer) {
+    // Two kegs going off in one step and a crate at the same moment, over the music's loudest
+    // sample: the mixer adds them and would clip anything past full scale.
+    const int sum = peak(SND_MUSIC) + 2 * peak(SND_EXPBIG) + peak(SND_EXP);
+    EXPECT_LE(sum, 32767);
 }
 
 TEST(GameSounds, TheGeneratorIsDeterministic) {

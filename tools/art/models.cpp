@@ -18,7 +18,9 @@ const UvRect WHOLE{0, 0, 1, 1};
 // so the tube carries a lens at both ends.
 Mesh turret(Typeface&) {
     Mesh m;
-    const int metal = m.addTexture(steelPlate(128, 128, {0.6f, 0.62f, 0.68f}, 0, 11));
+    // Enamel white over the grey floor, with a black tube, red vents and glowing lenses: the
+    // one object the player looks for first stands out from every floor tile.
+    const int metal = m.addTexture(steelPlate(128, 128, {0.97f, 0.96f, 0.92f}, 0, 11));
     const int hazard = m.addTexture(hazardStripes(256, 16));
     const int lens = m.addTexture(radialGlow(32, 32, {1.0f, 0.35f, 0.3f}, {0.7f, 0.02f, 0.02f}));
     Picture ventsPicture = steelPlate(128, 64, {0.75f, 0.18f, 0.12f}, 4, 12);
@@ -27,7 +29,7 @@ Mesh turret(Typeface&) {
         ventsPicture.rect(20, y, 108, y + 3.5f, {0.04f, 0.04f, 0.05f});
     }
     const int vents = m.addTexture(ventsPicture);
-    const int tube = m.addTexture(brushedMetal(64, 64, {0.55f, 0.58f, 0.64f}, 0.5f, 13));
+    const int tube = m.addTexture(brushedMetal(64, 64, {0.16f, 0.17f, 0.2f}, 0.5f, 13));
 
     // Plinth: striped rim, bevelled metal top.
     m.texture = hazard;
@@ -199,16 +201,25 @@ Mesh bulldozer(Typeface&) {
 // Its normals are lengthened because it is drawn enlarged by 1 to 5.
 Mesh explosion(Typeface&) {
     Mesh m;
+    // Drawn added onto the scene under a red tint, so black is see-through smoke and only the
+    // hot parts show: a few white-hot cores in orange flame, broken up by dark, smoky lumps.
     Picture fire(128, 128);
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
             const float fx = static_cast<float>(x) / 128, fy = static_cast<float>(y) / 128;
-            const float n = fractal(fx * 6, fy * 6, 5, 41);
-            const float heat = smoothstep(0.3f, 0.75f, n);
-            fire.at(x, y) = mix(Colour{0.55f, 0.08f, 0.02f},
-                                mix(Colour{1.0f, 0.55f, 0.08f}, Colour{1.0f, 0.95f, 0.6f},
-                                    smoothstep(0.6f, 1.0f, heat)),
-                                heat);
+            // The texture wraps round the fireball twice: the noise repeats across its width.
+            const float n = 0.5f * fractal(fx * 5, fy * 5, 5, 41) +
+                            0.5f * fractal(std::fmod(fx + 0.5f, 1.0f) * 5, fy * 5, 5, 43);
+            const float smoke = fractal(fx * 8, fy * 8, 3, 44);
+            const float heat =
+                smoothstep(0.3f, 0.62f, n) * (1.0f - 0.9f * smoothstep(0.56f, 0.66f, smoke));
+            // Painted in yellows with no blue: the red tint keeps a fifth of the green, which
+            // over the blue-grey floor turns the flame orange, where any blue would turn it pink.
+            Colour c = mix(Colour{0.02f, 0.01f, 0.0f}, Colour{0.7f, 0.45f, 0.0f},
+                           smoothstep(0.0f, 0.3f, heat));
+            c = mix(c, Colour{1.0f, 0.85f, 0.0f}, smoothstep(0.3f, 0.6f, heat));
+            c = mix(c, Colour{1.0f, 1.0f, 0.25f}, smoothstep(0.62f, 0.85f, heat));
+            fire.at(x, y) = c;
         }
     }
     m.texture = m.addTexture(fire);
@@ -222,11 +233,13 @@ Mesh explosion(Typeface&) {
         for (int i = 0; i <= segments; ++i) {
             const float b = 2 * PI * static_cast<float>(i % segments) / segments;
             const Vec3 dir{std::cos(a) * std::cos(b), std::sin(a), -std::cos(a) * std::sin(b)};
+            // Ragged: some points stand well out, others sink in.
             const float lump =
                 j == 0 || j == rings
                     ? 1.0f
-                    : 0.85f + 0.35f * fractal(static_cast<float>(i % segments) * 0.5f,
-                                              static_cast<float>(j) * 0.6f, 2, 42);
+                    : std::fmin(1.2f,
+                                0.45f + 1.0f * fractal(static_cast<float>(i % segments) * 1.3f,
+                                                       static_cast<float>(j) * 1.3f, 2, 42));
             Vec3 p = dir * (radius * lump) + Vec3{0, radius, 0};
             p.y = std::fmax(p.y, 0.0f);
             grid.push_back(
@@ -253,8 +266,12 @@ Mesh balloon(Typeface&) {
     Picture skin(128, 128);
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
-            const float gore = 0.93f + 0.07f * std::cos(static_cast<float>(x) / 128 * 2 * PI * 8);
             const float fy = static_cast<float>(y) / 128;
+            // The skin's stripes fade out toward the top, where they would meet in a star just
+            // where the camera looks down on the balloon.
+            const float stripes = 0.07f * (1.0f - smoothstep(0.55f, 0.8f, fy));
+            const float gore =
+                1.0f - stripes + stripes * std::cos(static_cast<float>(x) / 128 * 2 * PI * 8);
             const float shine = std::exp(-(fy - 0.78f) * (fy - 0.78f) * 60.0f) *
                                 (0.5f + 0.5f * std::cos(static_cast<float>(x) / 128 * 2 * PI));
             skin.at(x, y) = Colour{0.9f, 0.9f, 0.9f} * gore + Colour{0.4f, 0.4f, 0.4f} * shine;
@@ -279,17 +296,30 @@ Mesh balloon(Typeface&) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Brick wall: drawn unlit, so the lighter top is painted.
+// Brick wall: drawn unlit, so its light and shade are painted: the top lit, the sides in two
+// depths of shade. Every face shows bricks of one size: 1 unit long, 2/3 of a unit high.
 Mesh brickWall(Typeface&) {
     Mesh m;
-    const int side = m.addTexture(
-        bricks(128, 128, {0.62f, 0.25f, 0.16f}, {0.45f, 0.42f, 0.38f}, 6, 4, 0.0f, 61));
-    const int top =
-        m.addTexture(bricks(128, 128, {0.85f, 0.42f, 0.3f}, {0.6f, 0.56f, 0.5f}, 4, 2, 0.0f, 62));
+    const Colour brick{0.9f, 0.44f, 0.3f}, mortar{0.66f, 0.62f, 0.56f};
+    const Picture lit = bricks(128, 128, brick, mortar, 6, 4, 0.0f, 61);
+    auto shaded = [&lit](float k) {
+        Picture p = lit;
+        for (int y = 0; y < p.height(); ++y) {
+            for (int x = 0; x < p.width(); ++x) p.at(x, y) = p.at(x, y) * k;
+        }
+        return p;
+    };
+    const int top = m.addTexture(lit);
+    const int front = m.addTexture(shaded(0.6f));
+    const int side = m.addTexture(shaded(0.45f));
+    // The sides are 3 units high over 4 wide: three quarters of the picture's 6 courses.
     const UvRect sides{0, 0, 1, 0.75f};
     const UvRect faces[6] = {sides, sides, WHOLE, WHOLE, sides, sides};
     m.texture = side;
     m.box({-2, -2, -2}, {2, 1, 2}, faces);
+    // Faces in the order +x, -x, +y, -y, +z, -z, two triangles each: the +z and -z faces
+    // (toward and away from the camera) take the middle shade.
+    for (size_t f = 8; f < 12; ++f) m.faces[f].texture = front;
     m.faces.erase(m.faces.begin() + 4, m.faces.begin() + 6);
     m.texture = top;
     m.panel({0, 1, 0}, {2, 0, 0}, {0, 0, -2}, WHOLE);
@@ -356,8 +386,7 @@ Mesh powderKeg(Typeface& font) {
 // Crumbling wall: a cracked stump of brickwork with a broken, uneven top and rubble at its foot.
 Mesh crumblingWall(Typeface&) {
     Mesh m;
-    m.texture =
-        m.addTexture(bricks(128, 128, {0.55f, 0.5f, 0.44f}, {0.3f, 0.28f, 0.25f}, 6, 4, 1.0f, 91));
+    m.texture = m.addTexture(rubble(128, 128, {0.6f, 0.54f, 0.46f}, {0.2f, 0.18f, 0.16f}, 91));
     m.box({-1.9f, -2.0f, -1.9f}, {1.9f, -0.6f, 1.9f}, {0, 0, 1, 0.4f}, 2);
     // Broken top: blocks of uneven height, a little askew.
     const float heights[3][3] = {{0.4f, -0.1f, 0.8f}, {0.1f, 0.6f, -0.3f}, {0.7f, -0.2f, 0.3f}};
@@ -576,15 +605,25 @@ Mesh menuTitle(Typeface& font) {
     const char* const title = "GLIMMERHAUS";
     int size = 72;
     while (size > 20 && font.measure(title, size) > 460) --size;
-    // A soft glow under the letters: drawn spread a little, faint, then the letters on top.
-    for (int dx = -3; dx <= 3; dx += 3) {
-        for (int dy = -3; dy <= 3; dy += 3) {
-            font.drawCentred(p, title, 256.0f + fl(dx), 40.0f + fl(dy), size, {0.9f, 0.2f, 0.05f},
-                             0, 0.25f);
-        }
+    // The menu adds the plate onto the backdrop at half strength: only bright, clean colour
+    // carries. A crisp orange rim round every letter (the letters drawn shifted in eight
+    // directions), then the letters on top, and a bright rule under them.
+    for (int k = 0; k < 8; ++k) {
+        const float a = PI * 0.25f * fl(k);
+        font.drawCentred(p, title, 256.0f + 3.0f * std::cos(a), 40.0f + 3.0f * std::sin(a), size,
+                         {1.0f, 0.45f, 0.08f});
     }
-    font.drawCentred(p, title, 256, 40, size, {1.0f, 0.85f, 0.4f});
-    p.rect(40, 22, 472, 25, {0.9f, 0.3f, 0.1f}, 0.8f);
+    // The letters in saturated gold, paler toward their tops: at half strength white would
+    // come out a dull grey, gold still glows.
+    Picture ink(512, 128);
+    font.drawCentred(ink, title, 256, 40, size, {1.0f, 1.0f, 1.0f});
+    for (int y = 0; y < 128; ++y) {
+        const Colour shine = mix(Colour{1.0f, 0.7f, 0.12f}, Colour{1.0f, 0.93f, 0.5f},
+                                 smoothstep(40.0f, 90.0f, fl(y)));
+        for (int x = 0; x < 512; ++x) p.at(x, y) = mix(p.at(x, y), shine, ink.at(x, y).r);
+    }
+    p.rect(40, 20, 472, 25, {1.0f, 0.55f, 0.12f});
+    p.rect(40, 21.5f, 472, 23.5f, {1.0f, 0.92f, 0.7f});
     m.texture = m.addTexture(p);
     m.panel({0, 0, 0}, {2.6f, 0, 0}, {0, 0, -0.65f}, WHOLE);
     return m;
@@ -592,23 +631,41 @@ Mesh menuTitle(Typeface& font) {
 
 // ---------------------------------------------------------------------------------------------
 // Metal ball: a chrome sphere of radius 2 about the square's centre (so it rolls on the floor),
-// drawn unlit and added onto the picture: the reflection of a bright sky and a dark ground is
-// painted in, with two seams that show it roll.
+// drawn unlit and added onto the picture. Added light can only brighten, so the sphere is
+// painted with its highlights alone over black: a thin bright horizon, a pale sky cap, two hard
+// glints of the lamps with a halo, and two thin bright seams that show it roll. Between them
+// the floor shows through, as a mirror would show it.
 Mesh metalBall(Typeface&) {
     Mesh m;
     Picture p(128, 128);
     for (int y = 0; y < 128; ++y) {
-        const float t = static_cast<float>(y) / 127;
-        Colour c =
-            t < 0.5f ? mix(Colour{0.1f, 0.1f, 0.12f}, Colour{0.5f, 0.5f, 0.55f}, t * 2)
-                     : mix(Colour{0.95f, 0.97f, 1.0f}, Colour{0.55f, 0.65f, 0.85f}, (t - 0.5f) * 2);
+        const float t = static_cast<float>(y) / 127;  // 0 at the bottom pole, 1 at the top
+        // Latitude bands of reflected light: the floor's grey-blue below, a dark gap and a
+        // sharp bright horizon at the middle, and the sky brightening toward the top.
+        const float floorLight =
+            0.3f * smoothstep(0.0f, 0.4f, t) * (1.0f - smoothstep(0.42f, 0.5f, t));
+        const float horizon = std::exp(-(t - 0.55f) * (t - 0.55f) * 1800.0f);
+        const float sky = smoothstep(0.58f, 0.66f, t) * (0.3f + 0.35f * smoothstep(0.66f, 1.0f, t));
         for (int x = 0; x < 128; ++x) {
             const float seam = std::fmin(std::fabs(static_cast<float>(x) - 32),
                                          std::fabs(static_cast<float>(x) - 96));
-            const float k = 0.6f + 0.4f * smoothstep(0.5f, 2.5f, seam);
-            p.at(x, y) =
-                c * (0.7f * k) * (0.95f + 0.1f * noise(static_cast<float>(x) / 8, t * 4, 161));
+            const float line = 0.5f * (1.0f - smoothstep(0.4f, 1.4f, seam)) *
+                               (t > 0.06f && t < 0.94f ? 1.0f : 0.0f);
+            const float ripple = 0.85f + 0.3f * noise(static_cast<float>(x) / 6, t * 8, 161);
+            p.at(x, y) = Colour{0.55f, 0.62f, 0.75f} * (floorLight * ripple) +
+                         Colour{1.0f, 1.0f, 1.0f} * horizon +
+                         Colour{0.6f, 0.75f, 1.0f} * (sky * ripple) +
+                         Colour{0.9f, 0.92f, 1.0f} * line;
         }
+    }
+    // The lamps' glints, one on each half so one always faces the camera: a hard white spot
+    // in a halo, and a smaller one beside it.
+    for (float cx : {20.0f, 84.0f}) {
+        for (int k = 0; k < 6; ++k) {
+            p.disc(cx, 100, 13.0f - 2.0f * fl(k), {1.0f, 1.0f, 1.0f}, 0.15f + 0.12f * fl(k));
+        }
+        p.disc(cx, 100, 3.0f, {1.0f, 1.0f, 1.0f});
+        p.disc(cx + 16, 88, 3.5f, {1.0f, 1.0f, 1.0f}, 0.8f);
     }
     m.texture = m.addTexture(p);
     m.ellipsoid({0, 0, 0}, {2, 2, 2}, 18, 10, WHOLE);

@@ -9,9 +9,14 @@ const char fontSheetGlyphs[65] =
     " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^&*()[]{}<>/\\?-=+'\",.:";
 
 Picture makeFontSheet(Typeface& font) {
-    // Big, slightly wide capitals: every glyph advances a full cell, so the letters have to fill
-    // it to read as words rather than spaced-out capitals.
-    constexpr int cell = 32, height = 34, baseline = 4;
+    // Every glyph advances a full cell and every line a full cell height, so the glyphs keep a
+    // margin inside their cells: capitals about two thirds of the cell high, centred, leave a
+    // clear gap between the lines of a dialog. Wide, heavy letters (drawn twice, a little
+    // apart) keep the words together and bright; the sheet is added onto the screen, so more
+    // ink reads as more light.
+    constexpr int cell = 32, height = 28, width = 32;
+    const int capHeight = font.glyphBox('H', height, width).top;
+    const int baseline = (cell - capHeight) / 2;
     Picture sheet(256, 256);
     for (int g = 1; g < 64; ++g) {
         const char c = fontSheetGlyphs[g];
@@ -20,14 +25,17 @@ Picture makeFontSheet(Typeface& font) {
         // Narrow the glyphs that would not fit across the cell with pixels to spare (linear
         // filtering must never pick up ink of the neighbouring cell), then move the tall ones
         // up or down into it; only a glyph taller than the cell is made smaller.
-        int h = height, w = 36;
+        int h = height, w = width;
         Typeface::Box box = font.glyphBox(c, h, w);
-        while (w > 12 && box.right - box.left > cell - 4) box = font.glyphBox(c, h, --w);
-        while (h > 12 && box.top - box.bottom > cell - 3) box = font.glyphBox(c, --h, w);
-        const int lift = std::clamp(baseline, 1 - box.bottom, cell - 2 - box.top);
-        const float x = static_cast<float>(cellX) + cell / 2.0f -
+        while (w > 12 && box.right - box.left > cell - 7) box = font.glyphBox(c, h, --w);
+        while (h > 12 && box.top - box.bottom > cell - 4) box = font.glyphBox(c, --h, w);
+        const int lift = std::clamp(baseline, 2 - box.bottom, cell - 3 - box.top);
+        const float x = static_cast<float>(cellX) + cell / 2.0f - 0.7f -
                         static_cast<float>(box.left + box.right) / 2.0f;
-        font.draw(sheet, std::string(1, c), x, static_cast<float>(cellY + lift), h, {1, 1, 1}, w);
+        for (float dx : {0.0f, 0.7f, 1.4f}) {
+            font.draw(sheet, std::string(1, c), x + dx, static_cast<float>(cellY + lift), h,
+                      {1, 1, 1}, w);
+        }
     }
     return sheet;
 }
@@ -51,7 +59,9 @@ Picture makeBackdrop() {
             const float gy = std::fabs(std::fmod(v * 16.0f, 1.0f) - 0.5f);
             const float grid = smoothstep(0.47f, 0.5f, std::max(gx, gy));
             const float centre = 1.0f - smoothstep(0.1f, 0.75f, std::hypot(u - 0.5f, v - 0.5f));
-            c = c + Colour{0.05f, 0.09f, 0.13f} * (grid * (0.35f + 0.65f * centre));
+            // None of it in the top band of the screen, where the menu's title plate hovers.
+            const float clear = 1.0f - smoothstep(0.66f, 0.74f, v);
+            c = c + Colour{0.05f, 0.09f, 0.13f} * (grid * (0.35f + 0.65f * centre) * clear);
             p.at(x, y) = c;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace art {
 
@@ -101,6 +102,47 @@ Picture bricks(int w, int h, Colour brick, Colour mortar, int courses, int perCo
                 }
             }
             p.at(x, y) = out;
+        }
+    }
+    return p;
+}
+
+Picture rubble(int w, int h, Colour stone, Colour mortar, int seed) {
+    Picture p(w, h);
+    constexpr int courses = 4;
+    const float ch = fl(h) / courses;
+    const float joint = std::max(1.5f, ch * 0.1f);
+    for (int row = 0; row < courses; ++row) {
+        // The joints of this course: stones of 0.18 to 0.38 of the width, starting at an offset
+        // so that the courses do not line up.
+        std::vector<float> joints{-fl(w) * hash(row, 0, seed) * 0.25f};
+        while (joints.back() < fl(w)) {
+            joints.push_back(joints.back() +
+                             fl(w) *
+                                 (0.18f + 0.2f * hash(row, static_cast<int>(joints.size()), seed)));
+        }
+        for (int y = static_cast<int>(fl(row) * ch); y < static_cast<int>(fl(row + 1) * ch); ++y) {
+            const float ly = fl(y) - fl(row) * ch;
+            for (int x = 0; x < w; ++x) {
+                size_t k = 1;
+                while (k + 1 < joints.size() && joints[k] <= fl(x)) ++k;
+                const float x0 = joints[k - 1], x1 = joints[k];
+                const int id = row * 16 + static_cast<int>(k);
+                const float lx = std::fmin(fl(x) - x0, x1 - fl(x));
+                const float edge = std::fmin(lx, std::fmin(ly, ch - ly));
+                const float fx = fl(x) / fl(w), fy = fl(y) / fl(h);
+                const float tone = 0.78f + 0.34f * hash(id, 1, seed);
+                const float calm = 0.93f + 0.14f * fractal(fx * 3, fy * 3, 2, seed + 3);
+                Colour c = stone * (tone * calm);
+                c = c * (0.97f + 0.06f * hash(x, y, seed));  // a fine grain, no blotches
+                if (ly > ch - joint * 2.5f) c = c * 1.18f;   // the lit top edge
+                if (ly < joint * 2.5f) c = c * 0.72f;        // the shaded foot
+                // A chipped corner on some stones.
+                const float chip = hash(id, 2, seed);
+                const bool chipped = chip < 0.35f && fl(x) - x0 + (ch - ly) < ch * (0.35f + chip);
+                const float m = smoothstep(joint * 0.5f, joint * 1.2f, edge);
+                p.at(x, y) = chipped ? mortar * 1.4f : mix(mortar, c, m);
+            }
         }
     }
     return p;

@@ -107,12 +107,19 @@ Signal machine() {
     Signal chug = filterLoop(s, [lp = LowPass{}, lp2 = LowPass{}](double x) mutable {
         return lp2.step(lp.step(x, 900), 1400);
     });
+    // The firings push one way only; taking out their average keeps the loop centred on zero.
+    double mean = 0;
+    for (double v : chug) mean += v;
+    mean /= static_cast<double>(length);
+    // The whine sits well under the chugging and wanders a few hertz about 240 (twice a second,
+    // so it still makes whole turns in the loop): held over a long drive it no longer drones.
+    double phase = 0;
     for (size_t i = 0; i < length; ++i) {
         const double t = timeOf(i);
-        const double whine = 0.12 * std::sin(2 * PI * 240 * t) + 0.05 * std::sin(2 * PI * 480 * t) +
-                             0.03 * std::sin(2 * PI * 720 * t + 0.5);
-        const double wobble = 1.0 + 0.08 * std::sin(2 * PI * 3 * t);
-        chug[i] = chug[i] * 2.2 + whine * wobble;
+        phase += 2 * PI * (240 + 5 * std::sin(2 * PI * 2 * t)) / RATE;
+        const double whine = 0.04 * std::sin(phase) + 0.012 * std::sin(2 * phase);
+        const double wobble = 1.0 + 0.25 * std::sin(2 * PI * 3 * t);
+        chug[i] = (chug[i] - mean) * 2.2 + whine * wobble;
     }
     return chug;
 }
@@ -178,13 +185,16 @@ Signal laser() {
 
 namespace {
 
+// `body` adds the low grinding of a heavy object's weight on the floor, rising and falling with
+// the stick and slip.
 Signal drag(double length, const std::vector<Mode>& modes, double slipMin, double slipMax,
-            double grit, double cutoff, uint32_t seed) {
+            double grit, double cutoff, double body, uint32_t seed) {
     Signal s(synth::samples(length));
     Noise noise(seed);
     std::vector<Biquad> rings;
     for (const Mode& m : modes) rings.push_back(Biquad::bandPass(m.centre, m.q));
-    LowPass tone;
+    LowPass tone, weight1, weight2;
+    Biquad grind = Biquad::bandPass(140, 0.8);
     double nextSlip = 0, slip = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
@@ -197,7 +207,14 @@ Signal drag(double length, const std::vector<Mode>& modes, double slipMin, doubl
         const double excite = noise.white() * (grit + slip);
         double rung = 0;
         for (size_t m = 0; m < rings.size(); ++m) rung += modes[m].weight * rings[m].step(excite);
-        s[i] = tone.step(rung, cutoff) * synth::fades(t, length, 0.03, 0.2);
+        double heavy = 0;
+        if (body > 0) {
+            // Scaled before the filters, so the catches swell the grinding instead of clicking.
+            const double press = 0.5 + slip;
+            const double low = weight2.step(weight1.step(noise.white() * press, 420), 600);
+            heavy = body * (low * 6.0 + grind.step(noise.white() * press));
+        }
+        s[i] = (tone.step(rung, cutoff) + heavy) * synth::fades(t, length, 0.03, 0.2);
     }
     return s;
 }
@@ -205,13 +222,24 @@ Signal drag(double length, const std::vector<Mode>& modes, double slipMin, doubl
 }  // namespace
 
 Signal metalDrag() {
-    return drag(0.62, {{1130, 25, 1.0}, {2290, 30, 0.8}, {3470, 35, 0.6}, {5150, 40, 0.4}}, 60, 140,
-                0.25, 7000, 53);
+    // A heavy steel box: many broad, unevenly spaced plate modes (no two near a harmonic series,
+    // so no note sings out), a low grinding body, and a fast, rough stick and slip.
+    return drag(0.62,
+                {{190, 5, 0.9},
+                 {317, 6, 0.8},
+                 {486, 6, 0.7},
+                 {733, 7, 0.6},
+                 {1061, 7, 0.45},
+                 {1529, 8, 0.35},
+                 {2213, 8, 0.25},
+                 {3170, 9, 0.18},
+                 {4480, 9, 0.12}},
+                45, 110, 0.35, 6000, 0.55, 53);
 }
 
 Signal woodDrag() {
     return drag(0.65, {{170, 4, 1.0}, {410, 5, 0.9}, {760, 6, 0.5}, {1300, 5, 0.25}}, 22, 45, 0.15,
-                2200, 59);
+                2200, 0.0, 59);
 }
 
 Signal alarm() {

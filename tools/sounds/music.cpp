@@ -93,6 +93,13 @@ double bass(double t, double length, double f) {
     return std::tanh(1.2 * tone) * synth::pluck(t, 0.006, 0.4) * release(t, length, 0.06);
 }
 
+// A soft, breathy whistle for the high line: slow to speak, with a slow vibrato.
+double flute(double t, double length, double f) {
+    const double w = 2 * PI * f * t + 0.003 * f / 4.5 * std::sin(2 * PI * 4.5 * t);
+    const double tone = std::sin(w) + 0.15 * std::sin(2 * w);
+    return tone * std::fmin(t / 0.12, 1.0) * release(t, length, 0.2);
+}
+
 double kick(double t, double, double) {
     const double phase = 2 * PI * (45 * t + (120 - 45) * 0.03 * (1 - std::exp(-t / 0.03)));
     return std::sin(phase) * synth::pluck(t, 0.001, 0.13);
@@ -119,10 +126,42 @@ Voice hat(uint32_t seed, double tau) {
 }
 
 // Four sections of eight bars: the tune, a bridge, the tune again with a harmony, and a quieter
-// breakdown that leads back to the top.
+// breakdown that leads back to the top. Each section's two halves are scored differently, so no
+// four bars of the loop sound alike.
 enum Section { TUNE, BRIDGE, RETURN, BREAKDOWN };
 Section sectionOf(int bar) {
     return static_cast<Section>(bar / 8);
+}
+
+enum ArpeggioStyle { UP_DOWN, ACROSS, BROKEN, SPARSE };
+enum BassStyle { ROOT_FIFTH, WALKING, HELD, OCTAVES };
+enum DrumStyle { HATS_ONLY, LIGHT, FULL, DRIVING };
+
+struct Scoring {
+    ArpeggioStyle arpeggio;
+    int arpeggioOctave;  // semitones added to the arpeggio
+    double padGain;
+    BassStyle bass;
+    DrumStyle drums;
+    bool harmony;  // a third under the melody
+    bool counter;  // a soft high line over the chords
+};
+
+// One scoring per four bars.
+const Scoring scorings[] = {
+    {UP_DOWN, 0, 0.03, ROOT_FIFTH, LIGHT, false, false},  // the tune, drums still light
+    {UP_DOWN, 0, 0.03, ROOT_FIFTH, FULL, false, false},   // the tune in full
+    {ACROSS, 0, 0.05, WALKING, LIGHT, false, false},      // the bridge
+    {ACROSS, 12, 0.045, WALKING, LIGHT, false, true},     // the bridge lifts, a line above it
+    {UP_DOWN, 12, 0.03, ROOT_FIFTH, FULL, true, false},   // the return with its harmony
+    {BROKEN, 12, 0.035, OCTAVES, DRIVING, true, false},   // the return drives on
+    {SPARSE, 0, 0.06, HELD, HATS_ONLY, false, false},     // the breakdown, almost bare
+    {UP_DOWN, 0, 0.05, ROOT_FIFTH, LIGHT, false, true},   // the way back to the top
+};
+static_assert(std::size(scorings) * 4 == BARS, "one scoring per four bars");
+
+const Scoring& scoringOf(int bar) {
+    return scorings[bar / 4];
 }
 
 struct Chord {
@@ -169,8 +208,8 @@ const std::vector<Step> melody[] = {
     {{79, 2}, {76, 4}, {72, 1}, {74, 1}},
     {{76, 2}, {77, 2}, {81, 2}, {79, 1}, {77, 1}},
     {{76, 2}, {74, 4}, {-1, 2}},
-    {{76, 2}, {79, 2}, {84, 2}, {86, 1}, {88, 1}},
-    {{86, 2}, {84, 2}, {81, 4}},
+    {{84, 2}, {83, 1}, {84, 1}, {86, 2}, {88, 2}},
+    {{89, 3}, {88, 1}, {86, 2}, {84, 2}},
     {{77, 2}, {81, 2}, {79, 2}, {83, 2}},
     {{81, 2}, {84, 2}, {83, 4}},
     // the breakdown: lower and slower
@@ -207,7 +246,7 @@ void writeMelody(Bus& lead) {
                 const double gain = level * (0.93 + 0.07 * human.uniform());
                 addNote(lead, beat, beats * 0.92, synth::midiToHz(s.pitch), gain, 0.42, 0.6, bell);
                 // The tune's return gets a quiet harmony, all but its last two bars.
-                if (section == RETURN && bar % 8 < 6) {
+                if (scoringOf(bar).harmony && bar % 8 < 6) {
                     addNote(lead, beat, beats * 0.92, synth::midiToHz(thirdBelow(s.pitch)),
                             gain * 0.45, 0.58, 0.6, bell);
                 }
@@ -217,17 +256,30 @@ void writeMelody(Bus& lead) {
     }
 }
 
-// Plucked arpeggio in eighths; an octave higher on the tune's return.
+// Where scored, a slow line above the chords: one chord note an octave up per half bar, moving
+// between the chord's top and middle notes.
+void writeCounter(Bus& line) {
+    for (int half = 0; half < BARS * 2; ++half) {
+        if (!scoringOf(half / 2).counter) continue;
+        const Chord& chord = chords[half];
+        const int note = chord.notes[half % 2 == 0 ? 2 : 1] + 12;
+        addNote(line, half * 2.0, 1.9, synth::midiToHz(note), 0.07, 0.3, 0.8, flute);
+    }
+}
+
+// Plucked arpeggio in eighths, in the order and octave of its scoring.
 void writeArpeggio(Bus& band) {
     Noise human(202);
-    static const int upDown[4] = {0, 1, 2, 1};
-    static const int across[4] = {0, 2, 1, 2};
+    static const int orders[3][4] = {{0, 1, 2, 1}, {0, 2, 1, 2}, {2, 0, 1, 0}};
     for (int half = 0; half < BARS * 2; ++half) {
         const Chord& chord = chords[half];
-        const Section section = sectionOf(half / 2);
+        const Scoring& scoring = scoringOf(half / 2);
         for (int k = 0; k < 4; ++k) {
-            const int order = (section == BRIDGE ? across : upDown)[k];
-            const int note = chord.notes[order] + (section == RETURN ? 12 : 0);
+            // The sparse arpeggio plucks only the chord's first and third notes.
+            if (scoring.arpeggio == SPARSE && k % 2 == 1) continue;
+            const int style = scoring.arpeggio == SPARSE ? UP_DOWN : scoring.arpeggio;
+            const int order = orders[style][k];
+            const int note = chord.notes[order] + scoring.arpeggioOctave;
             const double gain = (k == 0 ? 0.11 : 0.08) * (0.9 + 0.1 * human.uniform());
             addNote(band, half * 2.0 + 0.5 * k, 0.45, synth::midiToHz(note), gain, 0.72, 0.5,
                     mallet);
@@ -239,8 +291,7 @@ void writeArpeggio(Bus& band) {
 void writePad(Bus& band) {
     for (int half = 0; half < BARS * 2; ++half) {
         const Chord& chord = chords[half];
-        const Section section = sectionOf(half / 2);
-        const double gain = section == BRIDGE || section == BREAKDOWN ? 0.05 : 0.03;
+        const double gain = scoringOf(half / 2).padGain;
         for (int n = 0; n < 3; ++n) {
             addNote(band, half * 2.0, 1.95, synth::midiToHz(chord.notes[n]), gain,
                     n == 1 ? 0.5 : (n == 0 ? 0.25 : 0.75), 0.7, pad);
@@ -248,22 +299,27 @@ void writePad(Bus& band) {
     }
 }
 
-// Bass: root and fifth; the bridge walks in eighths and the breakdown holds long notes at first.
+// Bass: root and fifth, walking eighths, long held notes or octave pulses, as scored.
 void writeBass(Bus& band) {
     for (int half = 0; half < BARS * 2; ++half) {
         const Chord& chord = chords[half];
         const int bar = half / 2;
-        const Section section = sectionOf(bar);
+        const BassStyle style = scoringOf(bar).bass;
         const double beat = half * 2.0;
         const double root = synth::midiToHz(chord.root);
         const double fifth = synth::midiToHz(chord.root + 7);
-        if (section == BRIDGE) {
+        if (style == WALKING) {
             addNote(band, beat, 0.45, root, 0.3, 0.5, 0.2, bass);
             addNote(band, beat + 0.5, 0.45, root * 2, 0.22, 0.5, 0.2, bass);
             addNote(band, beat + 1.0, 0.45, root, 0.28, 0.5, 0.2, bass);
             addNote(band, beat + 1.5, 0.45, fifth, 0.24, 0.5, 0.2, bass);
-        } else if (section == BREAKDOWN && bar % 8 < 4) {
+        } else if (style == HELD) {
             addNote(band, beat, 1.9, root, 0.3, 0.5, 0.2, bass);
+        } else if (style == OCTAVES) {
+            for (int k = 0; k < 4; ++k) {
+                addNote(band, beat + 0.5 * k, 0.4, k % 2 == 0 ? root : root * 2,
+                        k == 0 ? 0.3 : 0.22, 0.5, 0.2, bass);
+            }
         } else {
             addNote(band, beat, 0.9, root, 0.32, 0.5, 0.2, bass);
             addNote(band, beat + 1.0, 0.45, root, 0.25, 0.5, 0.2, bass);
@@ -277,16 +333,22 @@ void writeDrums(Bus& kit) {
     uint32_t seed = 1000;
     for (int bar = 0; bar < BARS; ++bar) {
         const Section section = sectionOf(bar);
-        // The breakdown starts with the hi-hat alone and brings the drums back halfway.
-        const bool hatsOnly = section == BREAKDOWN && bar % 8 < 4;
-        const bool light = section == BRIDGE || section == BREAKDOWN;
+        const DrumStyle style = scoringOf(bar).drums;
+        const bool hatsOnly = style == HATS_ONLY;
+        const bool light = style == LIGHT;
         const double b = bar * BEATS_PER_BAR;
         if (!hatsOnly) {
             addNote(kit, b, 0.5, 0, 0.42, 0.5, 0.3, kick);
             if (section != BREAKDOWN) {
                 addNote(kit, b + 2.0, 0.5, 0, light ? 0.3 : 0.4, 0.5, 0.3, kick);
             }
-            if (section == RETURN) addNote(kit, b + 2.5, 0.5, 0, 0.25, 0.5, 0.3, kick);
+            if (style == FULL && section == RETURN) {
+                addNote(kit, b + 2.5, 0.5, 0, 0.25, 0.5, 0.3, kick);
+            }
+            if (style == DRIVING) {
+                for (double off : {1.5, 2.5, 3.5})
+                    addNote(kit, b + off, 0.5, 0, 0.2, 0.5, 0.3, kick);
+            }
             for (int beat : {1, 3}) {
                 if (section == BREAKDOWN && beat == 1) continue;
                 addNote(kit, b + beat, 0.5, 0, light ? 0.1 : 0.14, 0.53, 0.3, snare(seed++));
@@ -331,10 +393,11 @@ void addEcho(const Bus& dry, Bus& out) {
 
 Stereo tune() {
     // The parts are independent, so they are rendered side by side to keep the build quick.
-    Bus lead, arpeggio, chords, low, kit;
+    Bus lead, line, arpeggio, chords, low, kit;
     {
         std::thread parts[] = {
             std::thread(writeMelody, std::ref(lead)),
+            std::thread(writeCounter, std::ref(line)),
             std::thread(writeArpeggio, std::ref(arpeggio)),
             std::thread(writePad, std::ref(chords)),
             std::thread(writeBass, std::ref(low)),
@@ -343,7 +406,7 @@ Stereo tune() {
         for (std::thread& t : parts) t.join();
     }
     Bus mix;
-    for (const Bus* part : {&arpeggio, &chords, &low, &kit}) {
+    for (const Bus* part : {&line, &arpeggio, &chords, &low, &kit}) {
         for (size_t i = 0; i < LENGTH; ++i) {
             mix.left[i] += part->left[i];
             mix.right[i] += part->right[i];

@@ -1,6 +1,6 @@
 // Small building blocks for the game's sound generator: a seeded noise source, filters,
-// envelopes, level measurement and a RIFF WAVE writer. Everything is deterministic so that every
-// build writes the same bytes.
+// envelopes, a loudness meter, a peak limiter and a RIFF WAVE writer. Everything is deterministic
+// so that every build writes the same bytes.
 #pragma once
 
 #include <cmath>
@@ -120,14 +120,22 @@ inline double decibels(double level) {
 }
 
 double peak(const Signal& s);
-// The loudest RMS over any window of `seconds`.
-double loudestWindowRms(const Signal& s, double seconds);
-// The loudest 100 ms after the ear's weighting (the broadcast loudness curve: little weight on
-// deep bass, a lift above 2 kHz): how loud a short sound is heard, in dB below full scale.
-double heardLevelDb(const Signal& s);
+// What a loudness meter reads for a sound played on every channel given (a mono effect plays on
+// both speakers, so it is passed twice): K-weighted, in LUFS. `integrated` is the gated average
+// over the whole sound (blocks of 400 ms every 100 ms, quieter ones than -70 LUFS and than 10 LU
+// under the average left out); `loudest400ms` is its loudest block. A sound shorter than a block
+// is measured followed by silence, as a meter hears a short effect.
+struct Loudness {
+    double integrated = -200.0;
+    double loudest400ms = -200.0;
+};
+Loudness measureLoudness(const std::vector<const Signal*>& channels);
 
-// Scales a sound so that its heard level is `targetDb`, unless its peak would pass `ceilingDb`.
-void normalise(Signal& s, double targetDb, double ceilingDb);
+// Holds the channels' peaks under `ceiling` with one gain for all of them: the gain dips ahead
+// of every peak over `attack` seconds and comes back over about `release` seconds, so the dips
+// are too smooth to crackle. A loop is limited as if it went round, so its ends still meet.
+void limit(const std::vector<Signal*>& channels, double ceiling, double attack, double release,
+           bool loop);
 
 // Writes 16-bit PCM; `channels` interleaved signals of equal length. Samples are rounded and
 // clamped to the 16-bit range.
