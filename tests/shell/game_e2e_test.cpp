@@ -355,6 +355,27 @@ TEST_F(GameRun, DeleteKillsTheBulldozerAndSpaceRestartsWithOneLifeFewer) {
     EXPECT_LT(glyphDistance(restarted, 576, 18, restarted, 160, 2), 24) << "LIVES : 4 after";
 }
 
+// The simulator's key scripts play in the game: level 1's shipped solution, fed as a demo one
+// frame later than the simulator runs it (the game's first frame is the menu, where ENTER starts
+// play), completes the level: the blue "LEVEL COMPLETED!" banner at x = 64, y = 240.
+TEST_F(GameRun, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
+    std::ifstream solution(GLIMMER_SOURCE_DIR "/levels/solutions/level01.keys");
+    ASSERT_TRUE(solution) << "levels/solutions/level01.keys";
+    std::string keys = "1 ENTER down\n2 ENTER up\n", line;
+    int last = 0;
+    while (std::getline(solution, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t space = line.find(' ');
+        const int frame = std::stoi(line.substr(0, space)) + 1;
+        keys += std::to_string(frame) + line.substr(space) + "\n";
+        last = std::max(last, frame);
+    }
+    ASSERT_GT(last, 2);
+    // The last key is let go before the balloon bursts: the beam still has to reach it.
+    const std::vector<Picture> shots = play(keys, {last + 40});
+    EXPECT_GT(shots[0].count(64, 240, 576, 272, blue), 1500) << "LEVEL COMPLETED!";
+}
+
 // A missing model file ends start-up with "Initialization Failed." once the window is closed;
 // the files after it are never opened (model 8 and every sound are FIFOs here, and opening one
 // would hang the game), and the game ends with exit code 0.
