@@ -57,7 +57,7 @@ int runGame(const GameOptions& options) {
     const bool demo = !options.demoPath.empty();
     DemoKeys demoKeys(options.demo);
     ScreenPacer pacer;
-    RunStats stats;
+    RunStats stats(options.stats);
     long frame = 0;
     int exitCode = 0;
     platform::Message message;

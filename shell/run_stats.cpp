@@ -46,17 +46,19 @@ double seconds(const timeval& t) {
 
 }  // namespace
 
-RunStats::RunStats() : runStart_(Clock::now()) {
-    workMs_.reserve(1 << 16);
+RunStats::RunStats(bool enabled) : enabled_(enabled), runStart_(Clock::now()) {
+    if (enabled_) workMs_.reserve(1 << 16);
 }
 
 void RunStats::beginFrame(bool play) {
+    if (!enabled_) return;
     play_ = play;
     frameStart_ = Clock::now();
     waitedAtStart_ = waitedNs;
 }
 
 void RunStats::endFrame() {
+    if (!enabled_) return;
     const double totalMs =
         std::chrono::duration<double, std::milli>(Clock::now() - frameStart_).count();
     const double work = totalMs - static_cast<double>(waitedNs - waitedAtStart_) / 1e6;

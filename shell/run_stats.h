@@ -9,7 +9,8 @@
 
 class RunStats {
   public:
-    RunStats();
+    // A run without --stats keeps no figures.
+    explicit RunStats(bool enabled);
     // Around one frame turn: from before the frame is drawn until it has been shown.
     void beginFrame(bool play);
     void endFrame();
@@ -22,6 +23,7 @@ class RunStats {
     using Clock = std::chrono::steady_clock;
     Clock::time_point frameStart_;
     uint64_t waitedAtStart_ = 0;
+    bool enabled_ = false;
     bool play_ = false;
     bool first_ = true;
     double firstShownMs_ = -1.0;  // process start to the first frame shown
