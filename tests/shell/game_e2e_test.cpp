@@ -406,11 +406,12 @@ TEST_F(GameRun, XdotoolKeyPressesDriveTheRealWindow) {
     const Window w = waitForWindow(display, "OGL", game.pid);
     XCloseDisplay(display);
     ASSERT_NE(w, 0u) << "no window titled OGL appeared";
-    // A key held for 150 ms spans several frames, so the game sees it down.
+    // A key held for 250 ms spans frames even on a slow machine, and at the menus' 60 frames a
+    // second it is let go before the 18 frames of a quarter turn, so RIGHT turns exactly once.
     const std::string id = std::to_string(w);
     const std::string keys = "xdotool windowfocus --sync " + id +
-                             " && xdotool keydown Right && sleep 0.15 && xdotool keyup Right"
-                             " && sleep 0.7 && xdotool keydown Return && sleep 0.15"
+                             " && xdotool keydown Right && sleep 0.25 && xdotool keyup Right"
+                             " && sleep 0.7 && xdotool keydown Return && sleep 0.25"
                              " && xdotool keyup Return";
     EXPECT_EQ(std::system(keys.c_str()), 0);
     EXPECT_EQ(waitForExit(game, 10), 0) << "ENTER on QUIT ends the game";
