@@ -109,8 +109,8 @@ constexpr bool onBoard(int column, int row) {
 struct LevelGrid {
     Model* modelTable = nullptr;     // the model slots, for the world drawing
     GameState* gameState = nullptr;  // the status record the rules change
-    SoundPort* sounds = nullptr;     // where the rules' sounds go; nullptr: silent
     Cell cells[CELL_COUNT] = {};
+    SoundPort* sounds = nullptr;  // where the rules' sounds go; nullptr: silent
 
     // Zeroes every field of the square: empty floor that the beam crosses.
     void clearCell(int index);

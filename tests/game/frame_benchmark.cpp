@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "game/frame_logic.h"
@@ -176,6 +177,24 @@ void BM_WorstCaseTraceThenStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorstCaseTraceThenStep);
+
+// A copy of the whole world, as the solver makes one per order it tries: the board, the records and
+// the beam's nodes in use (all 5001 on the worst-case board, a few dozen on the typical one).
+void BM_WorldCopy(benchmark::State& state) {
+    if (state.range(0) != 0) {
+        worstCaseBoard();
+    } else {
+        typicalBoard();
+    }
+    runScreenController();
+    auto copy = std::make_unique<World>();
+    for (auto _ : state) {
+        *copy = theWorld;
+        benchmark::DoNotOptimize(copy->beam.lastNode);
+    }
+    state.counters["beam_nodes"] = copy->beam.nodeCount();
+}
+BENCHMARK(BM_WorldCopy)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -68,6 +68,20 @@ TEST(LevelSource, GlyphsGiveTheStandardValuesThatMakeTheRulesHold) {
     EXPECT_NE(cells[7].param, ROLL_ON) << "the bulldozer stops at each square";
 }
 
+// The decompiler picks each object's own glyph, so a map of standard objects needs no "at" lines.
+TEST(LevelSource, EveryGlyphComesBackAsItself) {
+    int count = 0;
+    const levels::Glyph* glyphs = levels::glyphTable(count);
+    for (int g = 0; g < count; ++g) {
+        if (glyphs[g].symbol == '?') continue;
+        const std::string text = source({std::string(1, glyphs[g].symbol)});
+        Cell cells[CELL_COUNT];
+        std::string error;
+        ASSERT_TRUE(levels::compileLevel(text, "g.txt", cells, error)) << error;
+        EXPECT_EQ(levels::decompileLevel(cells), text) << glyphs[g].object;
+    }
+}
+
 TEST(LevelSource, AtLinesSetFieldsOfTheirSquare) {
     Cell cells[CELL_COUNT];
     std::string error;
@@ -118,6 +132,7 @@ TEST(LevelSource, BadSourcesNameFileLineAndColumn) {
     const std::string row(GRID_SIZE, '.');
     const Case cases[] = {
         {"unknown glyph", "; comment\n" + source({"..x"}), "bad.txt:2:3: unknown map symbol 'x'"},
+        {"tab in the map", source({"..\t"}), "bad.txt:1:3: unknown map symbol 0x09"},
         {"short row", row + "\n....\n" + row + "\n", "bad.txt:2:5: a map row has 20 squares"},
         {"long row", source({row + "#"}), "bad.txt:1:21: a map row has 20 squares"},
         {"too few rows", row + "\n" + row + "\n", "bad.txt:3:1: the map has 2 rows"},

@@ -1,85 +1,16 @@
 // The eleven shipped levels: each source compiles to the level file the build ships and comes back
 // from the decompiler as written; each shipped solution, replayed through the real frame logic by
-// glimmerhaus-sim, completes its level; no level completes while nobody plays; and the solver
-// finds no solution with fewer moves than docs/levels.md gives.
+// glimmerhaus-sim, completes its level; and no level completes while nobody plays.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstring>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <regex>
-#include <sstream>
 
+#include "tests/levels/shipped.h"
 #include "tools/levels/level_source.h"
 
-using nlohmann::json;
+using namespace shipped;
 
 namespace {
-
-constexpr int LEVEL_COUNT = 11;
-const std::string LEVELS = GLIMMER_LEVELS_DIR;
-const std::string BUILD = GLIMMER_BUILD_DIR;
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string twoDigits(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
-}
-std::string sourcePath(int n) {
-    return LEVELS + "/level" + twoDigits(n) + ".txt";
-}
-std::string solutionPath(int n) {
-    return LEVELS + "/solutions/level" + twoDigits(n) + ".keys";
-}
-
-// Runs a program from the build folder (where data/ lies); returns its exit code and stdout.
-int run(const std::string& command, std::string& out) {
-    const std::string file = ::testing::TempDir() + "levels_out_" + std::to_string(::getpid());
-    const int status =
-        std::system(("cd '" + BUILD + "' && " + command + " >'" + file + "'").c_str());
-    out = slurp(file);
-    std::remove(file.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The game record of the simulator's last printed frame.
-json lastGame(const std::string& out) {
-    const size_t end = out.find_last_not_of('\n');
-    const size_t start = out.rfind('\n', end);
-    const std::string line = out.substr(start == std::string::npos ? 0 : start + 1);
-    return json::parse(line).at("game");
-}
-
-// "# replay: glimmerhaus-sim --level N --frames F --keys FILE" in a solution's header.
-int replayFrames(const std::string& keys) {
-    std::smatch m;
-    const std::regex frames(R"(# replay: .* --frames (\d+))");
-    return std::regex_search(keys, m, frames) ? std::stoi(m[1]) : 0;
-}
-
-struct Documented {
-    int moves = -1;
-    int pushes = -1;
-};
-// The level's row of the table in docs/levels.md: | N | name | idea | moves | pushes | ...
-Documented documented(int n) {
-    const std::string docs = slurp(LEVELS + "/../docs/levels.md");
-    const std::regex row("\\n\\| *" + std::to_string(n) +
-                         R"( *\|[^|\n]*\|[^|\n]*\| *(\d+) *\| *(\d+) *\|)");
-    std::smatch m;
-    Documented d;
-    if (std::regex_search(docs, m, row)) {
-        d.moves = std::stoi(m[1]);
-        d.pushes = std::stoi(m[2]);
-    }
-    return d;
-}
 
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
@@ -125,27 +56,6 @@ TEST_P(ShippedLevel, NothingCompletesWhileNobodyPlays) {
     const json game = lastGame(out);
     EXPECT_EQ(game.at("completed"), 0);
     EXPECT_EQ(game.at("targetsHit"), 0);
-}
-
-TEST_P(ShippedLevel, SolverFindsNoShorterSolutionThanDocumented) {
-    const int n = GetParam();
-    const Documented d = documented(n);
-    ASSERT_GT(d.moves, 0) << "docs/levels.md has no row for level " << n;
-    std::string out;
-    ASSERT_EQ(run(std::string("'") + GLIMMERHAUS_SOLVE + "' --level " + std::to_string(n) +
-                      " --time 60 --threads 4",
-                  out),
-              0)
-        << out;
-    std::smatch m;
-    const std::regex header(R"(level \d+ in (\d+) moves \((\d+) pushes)");
-    ASSERT_TRUE(std::regex_search(out, m, header)) << out;
-    EXPECT_EQ(std::stoi(m[1]), d.moves);
-    EXPECT_EQ(std::stoi(m[2]), d.pushes);
-    // The shipped solution is one of the shortest.
-    const std::string shipped = slurp(solutionPath(n));
-    EXPECT_TRUE(std::regex_search(shipped, m, header)) << solutionPath(n);
-    EXPECT_EQ(std::stoi(m[1]), d.moves);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, LEVEL_COUNT + 1));

@@ -42,6 +42,17 @@ void mirrorPuzzle(int distance) {
     at(9 + distance, 8) = dozer;
 }
 
+// The push can only come once a crate in the beam, on the square the box must go to, has burnt
+// and its explosion has died down; the bulldozer is walled in, so it can only wait for it.
+void burningCrate() {
+    mirrorPuzzle(1);
+    at(8, 8) = Cell{
+        .cellType = CELL_WOODEN_CRATE, .enduranceMax = 10, .endurance = 10, .beamRule = BEAM_STOP};
+    at(10, 7) = wall();
+    at(10, 9) = wall();
+    at(11, 8) = wall();
+}
+
 // The bulldozer shut in a room of three squares with the balloon outside the beam's reach.
 void shutIn() {
     at(5, 5) = turret(3, 2);
@@ -107,15 +118,19 @@ TEST_F(SolveTest, TheProgramsSolutionsReplayInTheSimulatorToACompletedLevel) {
         void (*build)();
         const char* args;
         int exitCode;
-        int moves, pushes;
+        int moves, pushes, waits;
     };
     const Case cases[] = {
-        {"one push wins", [] { mirrorPuzzle(1); }, "", 0, 1, 1},
-        {"a walk, then the push", [] { mirrorPuzzle(4); }, "--threads 3", 0, 4, 1},
-        {"nothing to do", shutIn, "", 1, 0, 0},
-        {"budget too small", openBoard, "--time 0.000001", 3, 0, 0},
-        {"no such level", [] {}, "--level 2", 2, 0, 0},
-        {"bad budget", [] {}, "--memory 0", 2, 0, 0},
+        {"one push wins", [] { mirrorPuzzle(1); }, "", 0, 1, 1, 0},
+        {"a walk, then the push", [] { mirrorPuzzle(4); }, "--threads 3", 0, 4, 1, 0},
+        // The crate burns in frames 1 to 5, explodes in frame 14 and its explosion is gone in
+        // frame 31: four waits of 9 frames from frame 2 on, then the push.
+        {"waits for a crate to burn", burningCrate, "", 0, 1, 1, 4},
+        // Finite only because a balloon's bob is no part of a state: else every wait is new.
+        {"nothing to do", shutIn, "--time 20", 1, 0, 0, 0},
+        {"budget too small", openBoard, "--time 0.000001", 3, 0, 0, 0},
+        {"no such level", [] {}, "--level 2", 2, 0, 0, 0},
+        {"bad budget", [] {}, "--memory 0", 2, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +147,7 @@ TEST_F(SolveTest, TheProgramsSolutionsReplayInTheSimulatorToACompletedLevel) {
         const std::vector<int> figures = headerFigures(r.out);
         EXPECT_EQ(figures[0], c.moves);
         EXPECT_EQ(figures[1], c.pushes);
-        EXPECT_EQ(figures[2], 0);
+        EXPECT_EQ(figures[2], c.waits);
         const int frames = figures[3];
         ASSERT_GT(frames, 1);
         const json last = simulate(r.out, frames);

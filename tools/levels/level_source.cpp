@@ -176,6 +176,15 @@ bool parseFloatField(const std::string& text, uint32_t& bits) {
     return true;
 }
 
+// A map symbol for a message: 'x', or its code when it does not print.
+std::string symbolText(char symbol) {
+    const auto code = static_cast<unsigned char>(symbol);
+    if (code >= 0x21 && code < 0x7F) return std::string("'") + symbol + "'";
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02X", code);
+    return text;
+}
+
 // Splits a line into words at spaces, keeping each word's 1-based column.
 struct Word {
     std::string text;
@@ -247,7 +256,7 @@ class Compiler {
             const Glyph* g = glyphFor(line[x]);
             if (g == nullptr) {
                 return fail(number, static_cast<int>(x) + 1,
-                            std::string("unknown map symbol '") + line[x] + "'");
+                            "unknown map symbol " + symbolText(line[x]));
             }
             cells_[cellIndex(static_cast<int>(x), row)] = g->standard;
         }
