@@ -40,13 +40,17 @@ double msSinceProcessStart() {
     return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(ticksPerSecond);
 }
 
+// When the game's own code started: static objects are made before main() runs. The processor
+// time counts from about here too (a script that started the game by exec spent next to none).
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
 double seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
 }  // namespace
 
-RunStats::RunStats(bool enabled) : enabled_(enabled), runStart_(Clock::now()) {
+RunStats::RunStats(bool enabled) : enabled_(enabled) {
     if (enabled_) workMs_.reserve(1 << 16);
 }
 
@@ -79,11 +83,7 @@ double RunStats::percentile(std::vector<double> values, double fraction) {
 }
 
 void RunStats::print(std::FILE* out) const {
-    // CPU time counts from the process's start, so the wall time does too where it can be read.
-    const double sinceStartMs = msSinceProcessStart();
-    const double wallS = sinceStartMs >= 0
-                             ? sinceStartMs / 1000.0
-                             : std::chrono::duration<double>(Clock::now() - runStart_).count();
+    const double wallS = std::chrono::duration<double>(Clock::now() - programStart).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double cpuS = seconds(usage.ru_utime) + seconds(usage.ru_stime);

@@ -29,5 +29,4 @@ class RunStats {
     double firstShownMs_ = -1.0;  // process start to the first frame shown
     std::vector<double> workMs_;  // every frame
     std::vector<double> playWorkMs_;
-    Clock::time_point runStart_;
 };
