@@ -34,7 +34,6 @@ class ScreenPacer {
     // Called at the start of each frame turn, saying whether it draws a held screen; waits first
     // when the turn would start too soon after the last one.
     void startTurn(bool heldScreen);
-    void reset() { running_ = false; }
 
   private:
     bool running_ = false;

@@ -22,8 +22,9 @@ struct BankSoundPort : SoundPort {
 
 BankSoundPort bankSoundPort;
 
-// How far start-up got, so a failure takes down exactly what was made.
-enum class Made { Window, Scene, Sounds };
+// How far start-up got past the window (which openGameWindow takes down itself when it fails),
+// so a failure takes down exactly what was made.
+enum class Made { Scene, Sounds };
 
 // Takes down what start-up made, the last thing first, then tells the player. The window goes
 // last, so a full-screen display mode is restored before the message appears.
