@@ -1,8 +1,8 @@
 // The whole game in a real window (under Xvfb): start-up to the menu, the dialog, play, the help
 // pages and credits, a death and its restart, a shipped solution played as a demo, a start-up
-// failure, and the command line. Runs
-// are driven by --demo key scripts and checked through --screenshot pictures, by the colours
-// at places the screens' layout fixes; one run is driven by real key presses through xdotool.
+// failure, and the command line. Runs are driven by --demo key scripts and checked through
+// --screenshot pictures, by the colours at places the screens' layout fixes; one run is driven by
+// real key presses through xdotool.
 #include <png.h>
 
 #include <sys/stat.h>
