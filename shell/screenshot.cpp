@@ -1,11 +1,12 @@
 #include "shell/screenshot.h"
 
-#include "render/opengl.h"
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+
+#include "render/opengl.h"
 
 bool writePng(const char* path, int width, int height, const std::vector<uint8_t>& rgb) {
     if (width <= 0 || height <= 0 ||
