@@ -103,6 +103,12 @@ uint32_t tickCount();
 // Tests and scripted runs put a clock of their own in place of the real one; nullptr restores it.
 using ClockSource = uint32_t (*)();
 void setClockSource(ClockSource source);
+// Gives up the processor for about `ms` milliseconds (the SDL back end may wake a little late;
+// the null back end moves its virtual clock on by exactly `ms`).
+void sleepMs(uint32_t ms);
+// Whether the buffer swap waits for the display's refresh. The game asks for none: its frame cap
+// and the menus' pace set the frame rate, whatever the monitor's rate.
+void setSwapWait(bool wait);
 
 // The folder the executable lives in; the game's data/ sits there. Empty when the system cannot
 // tell.

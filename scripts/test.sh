@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_WERROR=ON
 cmake --build build -j"$jobs"
 
 # A private X server for the tests that open a window.
@@ -31,7 +31,8 @@ if [ "${GLIMMER_WINDOWS:-1}" != 0 ]; then
   timeout 2400 bash scripts/windows-tests.sh build
 fi
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLIMMER_SANITIZE=ON -DGLIMMER_BENCHMARKS=OFF
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLIMMER_SANITIZE=ON -DGLIMMER_BENCHMARKS=OFF \
+  -DGLIMMER_WERROR=ON
 cmake --build build-asan -j"$jobs"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs" --timeout 900

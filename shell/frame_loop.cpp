@@ -1,15 +1,64 @@
 #include "shell/frame_loop.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/platform.h"
+#include "shell/frame_pacing.h"
 #include "shell/game_window.h"
+#include "shell/run_stats.h"
 #include "shell/scene.h"
+#include "shell/screenshot.h"
+#include "shell/startup.h"
 #include "shell/window_proc.h"
 #include "world/game_state.h"
 
-int runGame() {
-    fullscreen = 1;
-    if (!openGameWindow("OGL", 640, 480, 32, fullscreen)) return 0;
+namespace {
 
+bool isKeyMessage(uint32_t message) {
+    return message == platform::MSG_KEYDOWN || message == platform::MSG_KEYUP ||
+           message == platform::MSG_SYSKEYDOWN || message == platform::MSG_SYSKEYUP;
+}
+
+// A demo's key events reach the window procedure as the keyboard's would, before their frame.
+class DemoKeys {
+  public:
+    explicit DemoKeys(std::vector<KeyEvent> events) : events_(std::move(events)) {
+        std::stable_sort(events_.begin(), events_.end(),
+                         [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+    }
+    void feed(long frame) {
+        for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+            const KeyEvent& e = events_[next_];
+            windowProc(platform::Message{e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP,
+                                         e.code, 0});
+        }
+    }
+
+  private:
+    std::vector<KeyEvent> events_;
+    size_t next_ = 0;
+};
+
+void takeScreenshots(const GameOptions& options, long frame) {
+    for (const Screenshot& shot : options.screenshots) {
+        if (shot.frame != frame) continue;
+        if (!saveScreenshot(shot.path.c_str(), viewWidth, viewHeight)) {
+            std::fprintf(stderr, "glimmerhaus: cannot write screenshot %s\n", shot.path.c_str());
+        }
+    }
+}
+
+}  // namespace
+
+int runGame(const GameOptions& options) {
+    if (!startGame(options)) return 0;
+
+    const bool demo = !options.demoPath.empty();
+    DemoKeys demoKeys(options.demo);
+    ScreenPacer pacer;
+    RunStats stats(options.stats);
+    long frame = 0;
     int exitCode = 0;
     platform::Message message;
     for (;;) {
@@ -18,13 +67,26 @@ int runGame() {
                 exitCode = static_cast<int>(message.wParam);
                 break;
             }
+            if (demo && isKeyMessage(message.message)) continue;  // the demo is the keyboard
             windowProc(message);
             continue;  // a turn that handled a message draws no frame
         }
-        if (windowActive == 1) drawFrame();
+        const bool drawing = windowActive == 1;
+        // Play holds its own pace (the frame cap); every other turn is held to 60 per second.
+        pacer.startTurn(!drawing || gameState.screen != SCREEN_PLAY);
+        if (drawing) {
+            ++frame;
+            if (demo) demoKeys.feed(frame);
+            stats.beginFrame(gameState.screen == SCREEN_PLAY);
+            drawFrame();
+        }
         if (gameState.quitRequested) break;  // the last frame is never shown
-        platform::swapBuffers();             // also while minimised and nothing was drawn
+        if (drawing) takeScreenshots(options, frame);
+        platform::swapBuffers();  // also while minimised and nothing was drawn
+        if (drawing) stats.endFrame();
+        if (options.frames > 0 && frame >= options.frames) break;
     }
-    shutDown();
+    shutDownGame();
+    if (options.stats) stats.print(stdout);
     return exitCode;
 }

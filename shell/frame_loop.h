@@ -1,6 +1,8 @@
 // The program's entry and its polling frame loop: one message per turn, or a frame when the
-// queue is empty, until the quit message or the menu's quit entry.
+// queue is empty, until the quit message or the menu's quit entry (or the --frames limit).
 #pragma once
 
-// Opens the game window, runs the loop, shuts down; returns the exit code (always 0 in play).
-int runGame();
+#include "shell/options.h"
+
+// Starts up, runs the loop, shuts down; returns the exit code (always 0 in play).
+int runGame(const GameOptions& options = GameOptions{});

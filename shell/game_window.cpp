@@ -3,7 +3,6 @@
 #include "render/opengl.h"
 
 #include "platform/platform.h"
-#include "shell/scene.h"
 
 uint8_t fullscreen = 1;
 
@@ -67,8 +66,6 @@ int openGameWindow(const char* title, int width, int height, int bits, uint8_t f
 
     platform::showWindow();
     resizeViewport(width, height);
-    if (!initScene()) return failWith("Initialization Failed.");
-    if (const char* soundFailure = startSounds()) return failWith(soundFailure);
     return 1;
 }
 

@@ -1,6 +1,6 @@
 // The one game window and its OpenGL context: opening it (with the full-screen mode and its
-// windowed fall-back), the rest of start-up triggered in order, closing it again, and keeping the
-// viewport and perspective in step with the client size. Used by the frame loop and the screens.
+// windowed fall-back), closing it again, and keeping the viewport and perspective in step with
+// the client size. Start-up (shell/startup.h) opens it first; the screens use the perspective.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,8 @@
 
 extern uint8_t fullscreen;  // full screen is in force
 
-// 1 when window, context, scene and sounds are ready; 0 after a failure shown to the player.
+// 1 when the window and its context are ready and current; 0 after a failure shown to the player
+// (with what was made released again).
 int openGameWindow(const char* title, int width, int height, int bits, uint8_t fullscreenRequest);
 void closeGameWindow();
 // Records the client size for the perspective's aspect, sets the viewport and the projection.

@@ -1,9 +1,36 @@
 // GLIMMERHAUS: steer the mini-bulldozer, push the boxes, let the laser burst the balloons.
+#include <cstdio>
+#include <string>
+
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
+#include "shell/options.h"
 
-int main() {
+namespace {
+
+int usageError(const std::string& error) {
+    std::fprintf(stderr, "glimmerhaus: %s\n", error.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    GameOptions options;
+    std::string error;
+    switch (parseOptions(argc, argv, options, error)) {
+        case OptionsResult::Error:
+            return usageError(error);
+        case OptionsResult::Help:
+            std::fputs(usageText(), stdout);
+            return 0;
+        case OptionsResult::Run:
+            break;
+    }
+    // The player's own files are named from the folder the game was started in.
+    if (!readOptionFiles(options, error)) return usageError(error);
     // The game's files sit in data/ beside the executable, wherever it was started from.
     platform::enterProgramFolder();
-    return runGame();
+    if (!checkLevelFile(options, error)) return usageError(error);
+    return runGame(options);
 }

@@ -8,8 +8,6 @@
 #include "render/text.h"
 #include "screens/screens.h"
 #include "shell/game_window.h"
-#include "sound/sound_bank.h"
-#include "world/sound_port.h"
 #include "world/world.h"
 
 int initScene() {
@@ -34,31 +32,6 @@ int initScene() {
     installScreens(host);
     setFrameHost(host);
     return 1;
-}
-
-namespace {
-
-// The game rules play their sounds through the bank.
-struct BankSoundPort : SoundPort {
-    int playSound(int id, int loop) override { return soundBank.playSound(id, loop); }
-    int keepLooping(int id) override { return soundBank.keepLooping(id); }
-    int stopSound(int id) override { return soundBank.stopSound(id); }
-    int soundStatus(int id) override { return soundBank.soundStatus(id); }
-};
-
-BankSoundPort bankSoundPort;
-
-}  // namespace
-
-const char* startSounds() {
-    setSoundPort(&bankSoundPort);
-    return startSoundBank(soundBank);
-}
-
-void shutDown() {
-    killFont();  // while the rendering context is still current
-    closeGameWindow();
-    soundBank.releaseSounds();
 }
 
 unsigned framesDrawn = 0;

@@ -1,19 +1,11 @@
-// Start-up and shut-down of everything the window carries: the fixed OpenGL state and the game's
-// data (initScene), the sound bank with its sounds, and the order they are taken down in.
+// The scene the window carries: the fixed OpenGL state and the game's data (initScene), and the
+// frame that draws it.
 #pragma once
 
 // The fixed rendering state, then the game's data in order (pictures, font, level 1, the sixteen
 // models and their lists), five lives, the main menu, the dialog texts, and the screens as the
 // frame's drawers; 1 on success, 0 at the first failure, with the later files left unopened.
 int initScene();
-
-// Opens the sound bank, loads the ten sounds and starts the music. nullptr on success, otherwise
-// the message the player is shown.
-const char* startSounds();
-
-// Shut-down after the frame loop, in order: the font's lists (context still current), the
-// window and its contexts, the sound bank.
-void shutDown();
 
 // One frame: clear, reset the model-view matrix and colour, then the screen controller, which
 // applies the key rules and draws the screen of the moment.

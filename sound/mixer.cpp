@@ -125,8 +125,16 @@ void Mixer::mix(int16_t* out, int frames) {
             if (buffer.used && buffer.playing) addBuffer(buffer, sum, count);
         }
         int16_t* target = out + 2 * static_cast<size_t>(done);
+        if (volume_ != 100) {
+            // 64 full-scale buffers times 100 stays far inside 32 bits.
+            for (int i = 0; i < 2 * count; ++i) sum[i] = sum[i] * volume_ / 100;
+        }
         for (int i = 0; i < 2 * count; ++i) target[i] = clip(sum[i]);
     }
+}
+
+void Mixer::setVolume(int percent) {
+    volume_ = percent < 0 ? 0 : percent > 100 ? 100 : percent;
 }
 
 void Mixer::pull(void* mixer, int16_t* out, int frames) {

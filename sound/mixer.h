@@ -43,6 +43,10 @@ class Mixer {
     uint32_t position(int buffer) const;
     // Callback periods mixed so far.
     uint64_t periods() const;
+    // Output level in percent of full (0 silent .. 100, the start value), applied to the sum
+    // before clipping. Set it before the device opens: the audio thread reads it unlocked.
+    void setVolume(int percent);
+    int volume() const { return volume_; }
 
     // Sums every playing buffer into `frames` stereo frames at `out`, clipping to 16 bits. A
     // buffer playing once stops at its end and rewinds to 0; a looping one wraps round.
@@ -56,4 +60,5 @@ class Mixer {
 
     MixBuffer buffers_[CAPACITY];
     uint64_t periods_ = 0;
+    int32_t volume_ = 100;
 };

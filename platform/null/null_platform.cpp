@@ -180,6 +180,12 @@ uint32_t tickCount() {
 void setClockSource(ClockSource source) {
     st().clock = source;
 }
+void sleepMs(uint32_t ms) {
+    st().tick += ms;
+}
+void setSwapWait(bool wait) {
+    st().calls.emplace_back(wait ? "setSwapWait(1)" : "setSwapWait(0)");
+}
 
 std::filesystem::path programFolder() {
     std::error_code error;

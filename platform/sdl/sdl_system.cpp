@@ -69,6 +69,10 @@ void setClockSource(ClockSource source) {
     clockSource = source;
 }
 
+void sleepMs(uint32_t ms) {
+    SDL_Delay(ms);
+}
+
 std::filesystem::path programFolder() {
     char* base = SDL_GetBasePath();
     if (!base) return {};

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_controller.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ struct SdlWindowState {
     bool pixelFormatChosen = false;
     SDL_GLContext context = nullptr;
     std::deque<Message> queue;
+    ControllerKeys controllerKeys;
 };
 
 SdlWindowState state;
@@ -73,8 +75,39 @@ void translateKey(const SDL_KeyboardEvent& e) {
     push(message, vk, 0);
 }
 
+void pushKeyChanges(const KeyChange* changes, int count) {
+    for (int i = 0; i < count; ++i) {
+        push(changes[i].down ? MSG_KEYDOWN : MSG_KEYUP, changes[i].code, 0);
+    }
+}
+
+// A controller plugged in (or found at start) is opened so its events arrive; one unplugged lets
+// go of whatever it held.
+void controllerDevice(const SDL_ControllerDeviceEvent& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        SDL_GameControllerOpen(e.which);
+        return;
+    }
+    if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.which)) {
+        SDL_GameControllerClose(pad);
+    }
+    KeyChange released[256];
+    pushKeyChanges(released, state.controllerKeys.releaseAll(released, 256));
+}
+
 void translate(const SDL_Event& e) {
     switch (e.type) {
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: {
+            KeyChange changes[ControllerKeys::MAX_CHANGES];
+            pushKeyChanges(changes, state.controllerKeys.translate(e, changes));
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllerDevice(e.cdevice);
+            break;
         case SDL_QUIT:
             push(MSG_CLOSE, 0, 0);
             break;
@@ -109,6 +142,8 @@ bool headlessVideoRefused() {
 bool registerWindowClass() {
     if (state.videoStarted) return true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Game controllers are a bonus: without the subsystem the keyboard still plays the game.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // The screen saver and monitor power-off stay away while the game runs.
     SDL_DisableScreenSaver();
     state.videoStarted = true;
@@ -187,10 +222,7 @@ bool createContext() {
 }
 
 bool makeCurrent() {
-    if (!state.context || SDL_GL_MakeCurrent(state.window, state.context) != 0) return false;
-    // Wait for the display's refresh when the driver allows; otherwise frames simply run free.
-    SDL_GL_SetSwapInterval(1);
-    return true;
+    return state.context && SDL_GL_MakeCurrent(state.window, state.context) == 0;
 }
 
 bool releaseCurrent() {
@@ -222,6 +254,10 @@ void showWindow() {
     if (!state.window) return;
     SDL_ShowWindow(state.window);
     SDL_RaiseWindow(state.window);
+}
+
+void setSwapWait(bool wait) {
+    if (state.context) SDL_GL_SetSwapInterval(wait ? 1 : 0);
 }
 
 void swapBuffers() {

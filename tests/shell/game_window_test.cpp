@@ -130,16 +130,16 @@ TEST_F(GameWindowTest, FullScreenHidesTheCursorAndRestoresOnClose) {
 }
 
 TEST_F(GameWindowTest, SoundsStartAfterTheSceneWithTheMusicLooping) {
-    ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 1);
+    ASSERT_EQ(startGame(GameOptions{}), 1);
     EXPECT_EQ(soundBank.soundStatus(SND_MUSIC), 5);  // playing, looping
     for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_GE(soundBank.soundStatus(id), 0) << id;
 }
 
 TEST_F(GameWindowTest, NoSoundDeviceClosesTheWindowThenSaysSo) {
     null::failStep("openAudioDevice");
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 0);
+    EXPECT_EQ(startGame(GameOptions{}), 0);
     EXPECT_EQ(callsFrom("showWindow"),
-              (Calls{"restoreDisplayMode", "showCursor(1)", "releaseCurrent", "deleteContext",
+              (Calls{"setSwapWait(0)", "restoreDisplayMode", "showCursor(1)", "releaseCurrent", "deleteContext",
                      "releaseDeviceContext", "destroyWindow", "messageBox"}));
     ASSERT_EQ(null::boxes().size(), 1u);
     EXPECT_EQ(null::boxes()[0].text, "Dsound Initialization Failed.");
@@ -150,7 +150,7 @@ TEST_F(GameWindowTest, AMissingSoundFileEndsStartUpAfterTheScene) {
     const std::filesystem::path missing =
         makeGameFolder("glimmerhaus-missing-sound", "data/laser.wav");
     std::filesystem::current_path(missing);
-    int opened = openGameWindow("OGL", 640, 480, 32, 1);
+    int opened = startGame(GameOptions{});
     std::filesystem::current_path(folder);
     std::filesystem::remove_all(missing);
 
@@ -160,6 +160,8 @@ TEST_F(GameWindowTest, AMissingSoundFileEndsStartUpAfterTheScene) {
     EXPECT_EQ(null::boxes()[0].title, "ERROR");
     EXPECT_EQ(null::boxes()[0].text, "Error opening file");
     EXPECT_EQ(null::callCount("destroyWindow"), 1);
+    EXPECT_FALSE(soundBank.device) << "the sound bank is taken down before the message";
+    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_EQ(soundBank.soundStatus(id), -1) << id;
 }
 
 TEST_F(GameWindowTest, ShutdownFailuresAreReportedAndTheRestStillReleased) {

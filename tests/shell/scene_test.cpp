@@ -40,7 +40,7 @@ TEST_F(SceneTest, EachMissingFileStopsStartUpBeforeTheFilesAfterIt) {
         resetWorld();
         const std::filesystem::path broken = makeGameFolder("glimmerhaus-scene", c.missing);
         std::filesystem::current_path(broken);
-        const int opened = openGameWindow("OGL", 640, 480, 32, 1);
+        const int opened = startGame(GameOptions{});
         std::filesystem::current_path(folder);
         std::filesystem::remove_all(broken);
 
@@ -57,7 +57,7 @@ TEST_F(SceneTest, EachMissingFileStopsStartUpBeforeTheFilesAfterIt) {
 
 TEST_F(SceneTest, TheFirstFrameFindsTheMenuLevelOneFiveLivesAndTheDialogTexts) {
     std::memset(dialogTexts, 0, sizeof dialogTexts);
-    ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 1);
+    ASSERT_EQ(startGame(GameOptions{}), 1);
     EXPECT_EQ(modelsLoaded(), MODEL_FILE_COUNT);
     EXPECT_EQ(gameState.screen, SCREEN_MENU);
     EXPECT_EQ(gameState.menuItem, MENU_PLAY);

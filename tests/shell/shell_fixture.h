@@ -13,7 +13,9 @@
 #include "render/model.h"
 #include "render/text.h"
 #include "shell/game_window.h"
+#include "shell/frame_pacing.h"
 #include "shell/scene.h"
+#include "shell/startup.h"
 #include "shell/window_proc.h"
 #include "sound/sound_bank.h"
 #include "tests/shell/headless_scene.h"
@@ -68,6 +70,8 @@ class ShellTest : public ::testing::Test {
         fullscreen = 1;
         framesDrawn = 0;
         soundBank.releaseSounds();
+        // The null clock moves only when slept on, so the waits sleep all the way to their mark.
+        setWaitClock(WaitClock{nullptr, nullptr, 0});
     }
     void TearDown() override {
         std::filesystem::current_path(home);

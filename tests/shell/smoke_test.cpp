@@ -1,162 +1,31 @@
 // Starts the real game binary on the X display of the test run, finds its window, checks it and
 // closes it the way a window manager would, and expects a clean exit.
-#include <gtest/gtest.h>
-// Xlib after gtest: its None and Bool macros clash with gtest's names.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/shell/game_run.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <thread>
 
 #include "tests/hostile_files.h"
 #include "tests/tool_check.h"
 
+using namespace gamerun;
+
 namespace {
-
-// A started game; whatever path the test leaves by, a game still running is killed and reaped.
-struct Launched {
-    pid_t pid = -1;
-    int stderrFd = -1;
-
-    Launched() = default;
-    Launched(pid_t p, int fd) : pid(p), stderrFd(fd) {}
-    Launched(const Launched&) = delete;
-    Launched& operator=(const Launched&) = delete;
-    Launched(Launched&& other) noexcept : pid(other.pid), stderrFd(other.stderrFd) {
-        other.pid = -1;
-        other.stderrFd = -1;
-    }
-    ~Launched() {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (stderrFd >= 0) close(stderrFd);
-    }
-};
-
-// X errors (a window that went away under us) fail the test instead of ending the process.
-int xErrors = 0;
-int countXError(Display*, XErrorEvent*) {
-    ++xErrors;
-    return 0;
-}
 
 // The game with message boxes on stderr (the full-screen question answered Yes) and no sound card;
 // with `noDisplay` as a player without any display would start it.
 Launched launch(const char* fullscreenMode, bool noDisplay = false,
                 const char* binary = GLIMMERHAUS_BINARY) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 2);
-        close(pipeFds[0]);
-        setenv("GLIMMERHAUS_MESSAGES", "stderr", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (fullscreenMode) setenv("GLIMMERHAUS_FULLSCREEN", fullscreenMode, 1);
-        if (noDisplay) {
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            unsetenv("SDL_VIDEODRIVER");
-            unsetenv("GLIMMERHAUS_ALLOW_HEADLESS_VIDEO");
+    std::vector<std::string> env;
+    if (fullscreenMode) env.push_back(std::string("GLIMMERHAUS_FULLSCREEN=") + fullscreenMode);
+    if (noDisplay) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                 "GLIMMERHAUS_ALLOW_HEADLESS_VIDEO"}) {
+            env.push_back(name);
         }
-        execl(binary, binary, static_cast<char*>(nullptr));
-        _exit(127);
     }
-    close(pipeFds[1]);
-    return Launched(pid, pipeFds[0]);
-}
-
-bool titled(Display* d, Window w, const char* title) {
-    char* name = nullptr;
-    bool same = XFetchName(d, w, &name) && name && std::string(name) == title;
-    if (name) XFree(name);
-    return same;
-}
-
-// Other programs may share the display: the window must belong to the game we started.
-bool ownedBy(Display* d, Window w, pid_t pid) {
-    Atom type;
-    int format;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    Atom wmPid = XInternAtom(d, "_NET_WM_PID", False);
-    bool same = XGetWindowProperty(d, w, wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                                   &after, &data) == Success &&
-                data && count == 1 &&
-                static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
-    if (data) XFree(data);
-    return same;
-}
-
-Window findWindow(Display* d, Window root, const char* title, pid_t pid) {
-    if (titled(d, root, title) && ownedBy(d, root, pid)) return root;
-    Window parent, rootOut, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, root, &rootOut, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) found = findWindow(d, children[i], title, pid);
-    if (children) XFree(children);
-    return found;
-}
-
-Window waitForWindow(Display* d, const char* title, pid_t pid) {
-    for (int i = 0; i < 200; ++i) {
-        Window w = findWindow(d, DefaultRootWindow(d), title, pid);
-        XWindowAttributes a;
-        if (w && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return 0;
-}
-
-void requestClose(Display* d, Window w) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XFlush(d);
-}
-
-// Exit status after waiting at most ten seconds; -1 if it had to be killed.
-int waitForExit(Launched& game) {
-    for (int i = 0; i < 200; ++i) {
-        int status = 0;
-        if (waitpid(game.pid, &status, WNOHANG) == game.pid) {
-            game.pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(game.pid, SIGKILL);
-    waitpid(game.pid, nullptr, 0);
-    game.pid = -1;
-    return -1;
-}
-
-// What the game wrote on stderr; call once it has exited.
-std::string drain(Launched& game) {
-    std::string out;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(game.stderrFd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    close(game.stderrFd);
-    game.stderrFd = -1;
-    return out;
+    return gamerun::launch(binary, {}, env);
 }
 
 class SmokeTest : public ::testing::Test {

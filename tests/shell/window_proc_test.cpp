@@ -80,7 +80,7 @@ TEST_F(WindowProcTest, KeyFlagsFollowDownAndUp) {
     // System keys (ALT held, F10) are not recorded.
     windowProc(msg(MSG_SYSKEYDOWN, 'X'));
     windowProc(msg(MSG_SYSKEYDOWN, KEY_F10));
-    EXPECT_EQ(keyState.keys['X'], 0);
+    EXPECT_EQ(keyState.keys[uint8_t{'X'}], 0);
     EXPECT_EQ(keyState.keys[KEY_F10], 0);
     // A code beyond the table is dropped rather than written past it or wrapped onto another key.
     windowProc(msg(MSG_KEYDOWN, 0x100 + KEY_LEFT));

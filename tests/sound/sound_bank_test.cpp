@@ -14,6 +14,14 @@ using namespace wavbytes;
 
 namespace {
 
+// "c3.wav" for ("c", 3). Built by appending: g++ 12 at -O2 sees a false overlap (-Wrestrict) in
+// a literal + std::string chain.
+std::string numberedName(const char* prefix, int id) {
+    std::string name = prefix;
+    name.append(std::to_string(id)).append(".wav");
+    return name;
+}
+
 class Bank : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(bank.initSound(), 1); }
@@ -22,7 +30,7 @@ class Bank : public ::testing::Test {
     // Loads a mono 44100 Hz file of `frames` samples all equal to `value`.
     void loadConstant(int id, int16_t value, int frames) {
         const std::string file = scratch.write(
-            "c" + std::to_string(id) + ".wav",
+            numberedName("c", id),
             pcm16(1, 44100, std::vector<int16_t>(static_cast<size_t>(frames), value)));
         ASSERT_EQ(bank.loadWav(id, file.c_str()), 1);
     }
@@ -86,6 +94,27 @@ TEST_F(Bank, SoundsSumAndClip) {
         bank.playSound(SND_EXP, 0);
         bank.playSound(SND_LASER, 0);
         EXPECT_EQ(mix(1)[0], c.expected) << c.a << " + " << c.b;
+    }
+}
+
+TEST_F(Bank, VolumeScalesTheSumBeforeClipping) {
+    struct Case {
+        int volume;
+        int16_t a, b, expected;
+    };
+    const Case cases[] = {
+        {100, 1000, 2345, 3345},   {50, 1000, 2345, 1672},   {0, 20000, 20000, 0},
+        {50, 20000, 20000, 20000},  // the sum is scaled first, so it no longer clips
+        {10, -20000, -20000, -4000}, {25, 30000, 30000, 15000},
+        {-5, 1000, 1000, 0},        {250, 1000, 1000, 2000},  // outside 0..100: held to it
+    };
+    for (const Case& c : cases) {
+        bank.mixer.setVolume(c.volume);
+        loadConstant(SND_EXP, c.a, 64);
+        loadConstant(SND_LASER, c.b, 64);
+        bank.playSound(SND_EXP, 0);
+        bank.playSound(SND_LASER, 0);
+        EXPECT_EQ(mix(1)[0], c.expected) << c.volume << "%: " << c.a << " + " << c.b;
     }
 }
 
@@ -344,7 +373,7 @@ class StartUp : public ::testing::Test {
   protected:
     void SetUp() override {
         for (int id = 0; id < SOUND_COUNT; ++id) {
-            paths[id] = scratch.write("s" + std::to_string(id) + ".wav",
+            paths[id] = scratch.write(numberedName("s", id),
                                       pcm16(1, 44100, std::vector<int16_t>(64, 100)));
         }
     }

@@ -8,25 +8,17 @@
 #include <vector>
 
 #include "game/frame_logic.h"
+#include "game/key_script.h"
 #include "world/sound_port.h"
 
 struct World;
 
 namespace sim {
 
-struct KeyEvent {
-    int frame = 0;     // applied before this frame's controller runs (frames count from 1)
-    uint8_t code = 0;  // virtual-key code
-    bool down = false;
-};
-
-// Reads "FRAME KEY down|up" lines; blank lines and lines starting with '#' are skipped. KEY is a
-// name (UP DOWN LEFT RIGHT SPACE ESC DELETE ENTER HOME END) or a code such as 0x27. Returns
-// false on the first malformed line with `error` naming its number. Events keep file order.
-bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error);
-
-// Virtual-key code for a key name or 0xNN; -1 when the text is neither.
-int keyCode(const std::string& text);
+// The key script reader lives with the frame logic (the game's --demo reads the same files).
+using ::KeyEvent;
+using ::keyCode;
+using ::parseKeyScript;
 
 // A sound port that answers every request and keeps the frame's calls in order.
 struct SoundCall {

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Measures the built game in a real window: process start to the first shown frame, processor
+# use per second at the idle main menu and in play, private memory in play, and the --stats
+# figures of a level played for 20 seconds. Runs in the X server of DISPLAY, or under xvfb-run
+# when none is set. Usage: bash scripts/measure.sh [BUILD_FOLDER] [LEVEL]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+level="${2:-1}"
+game="$build/glimmerhaus"
+[ -x "$game" ] || { echo "no game at $game (build it first)"; exit 1; }
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$build" "$level"
+fi
+export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+echo "== process start to first shown frame (5 runs, ms)"
+for _ in 1 2 3 4 5; do
+  "$game" --windowed --frames 1 --stats 2>/dev/null | sed -n 's/first frame shown: \([0-9]*\) ms.*/\1/p'
+done | tr '\n' ' '
+echo
+
+# Processor time of a running game over `seconds`, in percent of one core; CPU ticks from
+# /proc/PID/stat (fields 14 and 15).
+cpu_percent() {
+  local pid=$1 seconds=$2 hz before after
+  hz=$(getconf CLK_TCK)
+  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep "$seconds"
+  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$seconds" \
+    'BEGIN {printf "%.1f", 100 * (a - b) / (hz * s)}' 
+}
+private_mib() {
+  awk '/^Private_(Clean|Dirty)/ {kb += $2} END {printf "%.1f", kb / 1024}' "/proc/$1/smaps_rollup"
+}
+rss_mib() {
+  awk '/^Rss/ {printf "%.1f", $2 / 1024}' "/proc/$1/smaps_rollup"
+}
+
+echo "== idle main menu"
+"$game" --windowed 2>/dev/null &
+pid=$!
+sleep 2
+echo "cpu: $(cpu_percent $pid 5)% of one core"
+kill $pid; wait $pid 2>/dev/null || true
+
+echo "== play (level $level, nothing pressed after the dialog)"
+printf '5 ENTER down\n6 ENTER up\n15 SPACE down\n16 SPACE up\n' >"$scratch/play.txt"
+"$game" --windowed --level "$level" --demo "$scratch/play.txt" 2>/dev/null &
+pid=$!
+sleep 2
+echo "cpu: $(cpu_percent $pid 5)% of one core"
+echo "private memory: $(private_mib $pid) MiB (rss $(rss_mib $pid) MiB)"
+kill $pid; wait $pid 2>/dev/null || true
+
+echo "== --stats, level $level, 600 frames"
+"$game" --windowed --level "$level" --demo "$scratch/play.txt" --frames 600 --stats 2>/dev/null

@@ -1,0 +1,42 @@
+// How the game waits between frames. Play holds each frame to the 30 ms cap (the game's pace);
+// the menu, credits and help pages, which would otherwise run as fast as the loop turns, are
+// held to 60 frames per second. The play cap sleeps until shortly before its mark and only then
+// polls the tick count; the menus' wait is slept whole. A waiting game leaves the processor to
+// others.
+#pragma once
+
+#include <cstdint>
+
+// The clock the waits read and the sleep they take; the platform's unless a test sets its own.
+struct WaitClock {
+    uint32_t (*tickCount)() = nullptr;
+    void (*sleepMs)(uint32_t ms) = nullptr;
+    // The frame cap polls its last milliseconds rather than sleeping them: a sleep may wake late.
+    uint32_t pollMargin = 2;
+};
+
+void setWaitClock(const WaitClock& clock);  // nullptr members: the platform's
+const WaitClock& waitClock();
+
+// The frame cap's wait (FrameHost::waitMs): waits out the milliseconds still missing, sleeping
+// all but the poll margin of them.
+void waitForFrameCap(uint32_t missingMs);
+
+// Real time spent in the waits since start, in nanoseconds (--stats leaves it out of the work).
+extern uint64_t waitedNs;
+
+// Holds the menu screens to 60 frames per second: frame k of a run of such frames starts no
+// earlier than k * 1000 / 60 ms after the run's first. A play frame, or a frame that came late,
+// starts a new run.
+class ScreenPacer {
+  public:
+    static constexpr uint32_t FRAMES_PER_SECOND = 60;
+    // Called at the start of each frame turn, saying whether it draws a held screen; waits first
+    // when the turn would start too soon after the last one.
+    void startTurn(bool heldScreen);
+
+  private:
+    bool running_ = false;
+    uint32_t first_ = 0;  // tick of the run's first frame
+    uint32_t count_ = 0;  // frames in the run so far
+};

@@ -1,0 +1,50 @@
+// The command line: options for players (window, level, volume, sound) and testers (a demo file
+// in place of the keyboard, screenshots, a frame limit, per-frame figures). Without any, the game
+// runs exactly as it always does: full screen, level 1, full volume, sound on, keyboard.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/key_script.h"
+
+struct Screenshot {
+    int frame = 0;     // frames count from 1, the first drawn frame
+    std::string path;  // PNG file written just before that frame is shown
+};
+
+struct GameOptions {
+    bool windowed = false;  // a 640 x 480 window instead of asking for full screen
+    int level = 1;          // the level loaded behind the main menu
+    bool levelGiven = false;  // --level was on the command line
+    int volume = 100;       // percent of the mixer's full output
+    bool mute = false;      // no audio device at all
+    std::string demoPath;   // key script read in place of the keyboard ("" for the keyboard)
+    std::vector<KeyEvent> demo;
+    std::vector<Screenshot> screenshots;
+    long frames = 0;  // quit after this many drawn frames (0: no limit)
+    bool stats = false;
+    bool help = false;
+};
+
+// What the command line asks for.
+enum class OptionsResult { Run, Help, Error };
+
+// Reads argv[1..argc-1]. On Error, `error` is one line saying what was wrong. Reads nothing from
+// the disk: the files named are checked by checkOptionFiles.
+OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& options,
+                           std::string& error);
+
+// Reads the demo file (a regular file of at most 1 MiB, in the key script format) and makes the
+// screenshot paths absolute, so they keep naming the player's files once the game has entered its
+// own folder. False with `error` set when the demo file cannot be used.
+bool readOptionFiles(GameOptions& options, std::string& error);
+
+// Checks that a level asked for with --level has a level file in data/ (run from the game's
+// folder). Without --level the game starts as always, and a missing level 1 is start-up's
+// "Initialization Failed.".
+bool checkLevelFile(const GameOptions& options, std::string& error);
+
+// The --help text.
+const char* usageText();

@@ -1,0 +1,32 @@
+// --stats: how much work each frame took (the frame cap's and the menus' waits left out), the
+// processor time the whole run used, and how long the first frame took to reach the screen.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+class RunStats {
+  public:
+    // A run without --stats keeps no figures.
+    explicit RunStats(bool enabled);
+    // Around one frame turn: from before the frame is drawn until it has been shown.
+    void beginFrame(bool play);
+    void endFrame();
+    void print(std::FILE* out) const;
+
+    // Median and 99th percentile of a set of figures (nearest rank); 0 for none.
+    static double percentile(std::vector<double> values, double fraction);
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point frameStart_;
+    uint64_t waitedAtStart_ = 0;
+    bool enabled_ = false;
+    bool play_ = false;
+    bool first_ = true;
+    double firstShownMs_ = -1.0;  // process start to the first frame shown
+    std::vector<double> workMs_;  // every frame
+    std::vector<double> playWorkMs_;
+};

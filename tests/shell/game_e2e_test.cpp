@@ -1,0 +1,464 @@
+// The whole game in a real window (under Xvfb): start-up to the menu, the dialog, play, the help
+// pages and credits, a death and its restart, a shipped solution played as a demo, a start-up
+// failure, and the command line. Runs are driven by --demo key scripts and checked through
+// --screenshot pictures, by the colours at places the screens' layout fixes; one run is driven by
+// real key presses through xdotool.
+#include <png.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/shell/game_run.h"
+#include "tests/tool_check.h"
+
+using namespace gamerun;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A screenshot, 640 x 480 RGB, read back from its PNG file.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // top row first
+
+    struct Colour {
+        int r, g, b;
+    };
+    // (x, y) in the overlay's units: 640 x 480 with y growing upward from the bottom edge.
+    Colour at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
+                          static_cast<size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // How many pixels in [x0, x1) x [y0, y1) pass `test`.
+    template <class Test>
+    int count(int x0, int y0, int x1, int y1, Test test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+bool readPng(const std::string& path, Picture& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+// Colours as the screens print them: green, red and blue text (their glyph edges blend into the
+// picture behind, so a channel well above the other two), the menu's pale yellow labels on the
+// carousel's dark blue faces.
+bool green(Picture::Colour c) {
+    return c.g > 90 && c.g > c.r + 50 && c.g > c.b + 50;
+}
+bool red(Picture::Colour c) {
+    return c.r > 200 && c.g < 80 && c.b < 80;
+}
+bool blue(Picture::Colour c) {
+    return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 60;
+}
+bool label(Picture::Colour c) {
+    return c.r > 170 && c.g > 150 && c.r > c.b + 30;
+}
+bool carouselFace(Picture::Colour c) {
+    return c.b > 60 && c.b > c.r + 40 && c.b > c.g + 30;
+}
+
+// A glyph cell of `cells` 16-unit glyphs at scale 0.5 starting at (x, y): how many of its
+// pixels pass `test`.
+template <class Test>
+int inCells(const Picture& p, int x, int y, int cells, Test test) {
+    return p.count(x, y, x + 16 * cells, y + 16, test);
+}
+
+// How many pixels of two 16 x 16 glyph cells differ in being green: a glyph printed on two
+// rows differs only in a few edge pixels (its texture is sampled a little differently), two
+// different glyphs in dozens.
+int glyphDistance(const Picture& a, int ax, int ay, const Picture& b, int bx, int by) {
+    int differ = 0;
+    for (int dy = 0; dy < 16; ++dy)
+        for (int dx = 0; dx < 16; ++dx)
+            differ += green(a.at(ax + dx, ay + dy)) != green(b.at(bx + dx, by + dy)) ? 1 : 0;
+    return differ;
+}
+
+// A folder of its own for one run: pictures, demo files, and (when asked) a copy of the game
+// whose data/ lacks or replaces some files.
+class Scratch {
+  public:
+    Scratch() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("glimmerhaus-e2e-" + std::to_string(getpid()) + "-" + test->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    ~Scratch() { fs::remove_all(folder_); }
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(folder_ / name) << text;
+        return path(name);
+    }
+    // A copy of the game beside a data/ folder linking the real one's files, except those in
+    // `replaced`: missing when mapped to "", a FIFO when mapped to "fifo", another of the game's
+    // files when mapped to "copy:NAME".
+    std::string gameCopy(const std::vector<std::pair<std::string, std::string>>& replaced) const {
+        const fs::path game = folder_ / "game";
+        fs::create_directories(game / "data");
+        const fs::path binary = GLIMMERHAUS_BINARY;
+        fs::copy_file(binary, game / "glimmerhaus");
+        for (const auto& entry : fs::directory_iterator(binary.parent_path() / "data")) {
+            const std::string name = entry.path().filename().string();
+            bool skip = false;
+            for (const auto& [file, what] : replaced) skip = skip || file == name;
+            if (!skip) fs::create_symlink(entry.path(), game / "data" / name);
+        }
+        for (const auto& [file, what] : replaced) {
+            if (what == "fifo") mkfifo((game / "data" / file).c_str(), 0600);
+            if (what.rfind("copy:", 0) == 0) {
+                fs::create_symlink(binary.parent_path() / "data" / what.substr(5),
+                                   game / "data" / file);
+            }
+        }
+        return (game / "glimmerhaus").string();
+    }
+
+  private:
+    fs::path folder_;
+};
+
+struct Outcome {
+    int exitCode = -1;
+    std::string err;
+};
+
+Outcome runGame(const std::vector<std::string>& args, const std::string& binary = GLIMMERHAUS_BINARY,
+                int seconds = 30, const std::vector<std::string>& env = {}) {
+    Launched game = launch(binary, args, env);
+    Outcome run;
+    run.exitCode = waitForExit(game, seconds);
+    run.err = drain(game);
+    return run;
+}
+
+class GameRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GLIMMER_SKIP_WITHOUT("no X display (the test command runs these under Xvfb)");
+        }
+    }
+    // Runs the game windowed and silent on a key script and returns the pictures of the frames
+    // asked for, in order.
+    std::vector<Picture> play(const std::string& keys, const std::vector<int>& frames) {
+        const std::string demo = scratch.write("demo.txt", keys);
+        std::vector<std::string> args = {"--windowed", "--mute", "--demo", demo};
+        int last = 0;
+        for (int f : frames) {
+            args.push_back("--screenshot");
+            args.push_back(std::to_string(f) + ":" + scratch.path("f" + std::to_string(f) + ".png"));
+            last = std::max(last, f);
+        }
+        args.push_back("--frames");
+        args.push_back(std::to_string(last));
+        const Outcome run = runGame(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::vector<Picture> pictures(frames.size());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_TRUE(readPng(scratch.path("f" + std::to_string(frames[i]) + ".png"), pictures[i]))
+                << "frame " << frames[i];
+            EXPECT_EQ(pictures[i].width, 640);
+            EXPECT_EQ(pictures[i].height, 480);
+            if (pictures[i].width != 640 || pictures[i].height != 480) pictures[i] = blank();
+        }
+        return pictures;
+    }
+    static Picture blank() {
+        Picture p;
+        p.width = 640;
+        p.height = 480;
+        p.rgb.assign(640 * 480 * 3, 0);
+        return p;
+    }
+    Scratch scratch;
+};
+
+// Start-up ends on the main menu with PLAY facing the viewer: across the carousel's middle the
+// front face is all dark blue and label, with PLAY centred on it. (While it turns, the grey side
+// between two faces shows there.)
+TEST_F(GameRun, StartsOnTheMainMenuWithPlayFacingTheViewer) {
+    const std::vector<Picture> shots = play("", {30});
+    const Picture& menu = shots[0];
+    const int across = menu.count(200, 195, 440, 205, [](Picture::Colour c) {
+        return carouselFace(c) || label(c);
+    });
+    EXPECT_GT(across, 240 * 10 * 9 / 10) << "the front face fills the carousel's middle";
+    int left = 640, right = 0, labelPixels = 0;
+    for (int y = 150; y < 290; ++y) {
+        for (int x = 180; x < 460; ++x) {
+            if (!label(menu.at(x, y))) continue;
+            ++labelPixels;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    EXPECT_GT(labelPixels, 1000);
+    // PLAY, four letters: QUIT is narrower, HELP about as wide, CREDITS far wider; HELP's
+    // place on the carousel is two turns away, so it never faces the viewer at start.
+    EXPECT_NEAR(left, 250, 15);
+    EXPECT_NEAR(right, 400, 15);
+    EXPECT_NEAR((left + right) / 2, 320, 10) << "the label is centred: the entry faces the viewer";
+    EXPECT_GT(inCells(menu, 588, 0, 3, green), 20) << "the version in the bottom right corner";
+}
+
+// RIGHT turns the carousel a quarter in 18 frames (5 degrees a frame): 10 frames after the key
+// an edge between two faces is in the middle, and once it has settled QUIT faces the viewer.
+TEST_F(GameRun, TheCarouselTurnsAQuarterInEighteenFrames) {
+    const std::vector<Picture> shots = play("2 RIGHT down\n3 RIGHT up\n", {12, 30});
+    auto faceAcross = [](const Picture& p) {
+        return p.count(200, 195, 440, 205,
+                       [](Picture::Colour c) { return carouselFace(c) || label(c); });
+    };
+    EXPECT_LT(faceAcross(shots[0]), 240 * 10 * 8 / 10) << "turning: an edge shows in the middle";
+    EXPECT_GT(faceAcross(shots[1]), 240 * 10 * 9 / 10) << "at rest again, QUIT facing";
+}
+
+// ENTER on PLAY opens level 1's dialog: the uncle's first words in green from x = 112 on the
+// top line (y = 301), "OH OH? YOU" with their spaces empty, the emblem at the left and the blue
+// prompt below; SPACE then closes it on the head-up display with its five labels at their places.
+TEST_F(GameRun, EnterShowsLevelOnesDialogAndSpaceThePlayersDisplay) {
+    const std::vector<Picture> shots =
+        play("5 ENTER down\n6 ENTER up\n20 SPACE down\n21 SPACE up\n", {15, 30});
+    const Picture& dialog = shots[0];
+    const char* firstWords = "OH OH? YOU";
+    for (int i = 0; firstWords[i] != '\0'; ++i) {
+        const int ink = inCells(dialog, 112 + 16 * i, 301, 1, green);
+        if (firstWords[i] == ' ') {
+            EXPECT_EQ(ink, 0) << "glyph " << i << " is a space";
+        } else {
+            EXPECT_GT(ink, 12) << "glyph " << i << " ('" << firstWords[i] << "') is inked in green";
+        }
+    }
+    EXPECT_GT(dialog.count(185, 158, 455, 171, blue), 100) << "Press SPACE to start!";
+    EXPECT_EQ(dialog.count(0, 0, 640, 36, green), 0) << "no head-up display behind the dialog";
+
+    const Picture& hud = shots[1];
+    struct Label {
+        const char* text;
+        int x, y;
+    };
+    const Label labels[] = {
+        {"TARGETS", 0, 18}, {"LIVES", 448, 18}, {"LEVEL", 0, 2}, {"HEAT", 448, 2}, {"TIME", 272, 18},
+    };
+    for (const Label& l : labels) {
+        const int length = static_cast<int>(std::strlen(l.text));
+        for (int i = 0; i < length; ++i) {
+            EXPECT_GT(inCells(hud, l.x + 16 * i, l.y, 1, green), 12) << l.text << " glyph " << i;
+        }
+        EXPECT_EQ(inCells(hud, l.x + 16 * length, l.y, 1, green), 0) << "a space after " << l.text;
+    }
+    EXPECT_EQ(hud.count(112, 240, 640, 317, green), 0) << "the dialog has gone";
+}
+
+// From the menu: LEFT turns to CREDITS and ENTER opens them, ESC goes back; LEFT again turns to
+// HELP, ENTER opens its first page, RIGHT pages on to the fourth, LEFT back, ESC to the menu.
+// The pages are told apart by their green marks on the bottom row: "<<" (x 16-48) on every page
+// but the first, ">>" (x 592-624) on every page but the last, the scroll hint (x 128-512) on all.
+TEST_F(GameRun, HelpPagesAndCreditsAreReachedAndLeftWithTheirKeys) {
+    const std::string keys =
+        "2 LEFT down\n3 LEFT up\n30 ENTER down\n31 ENTER up\n"  // credits
+        "50 ESC down\n51 ESC up\n"                                 // menu
+        "60 LEFT down\n61 LEFT up\n"                              // CREDITS to HELP
+        "120 ENTER down\n121 ENTER up\n"                           // help page 1
+        "130 RIGHT down\n131 RIGHT up\n140 RIGHT down\n141 RIGHT up\n"
+        "150 RIGHT down\n151 RIGHT up\n160 RIGHT down\n161 RIGHT up\n"  // page 4, stays
+        "170 LEFT down\n171 LEFT up\n"                             // page 3
+        "180 ESC down\n181 ESC up\n";                              // menu
+    const std::vector<Picture> shots = play(keys, {40, 58, 125, 135, 145, 168, 175, 190});
+    struct Expect {
+        const char* screen;
+        bool back, forward, hint, version, credits;  // forward: ">>", where no version shows
+    };
+    const Expect expected[] = {
+        {"credits", false, false, false, false, true}, {"menu", false, false, false, true, false},
+        {"help 1", false, true, true, false, false},   {"help 2", true, true, true, false, false},
+        {"help 3", true, true, true, false, false},    {"help 4", true, false, true, false, false},
+        {"help 3 again", true, true, true, false, false},
+        {"menu again", false, false, false, true, false},
+    };
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const Picture& p = shots[i];
+        const Expect& e = expected[i];
+        EXPECT_EQ(inCells(p, 16, 0, 2, green) > 20, e.back) << e.screen << ": <<";
+        EXPECT_EQ(inCells(p, 128, 0, 24, green) > 200, e.hint) << e.screen << ": scroll hint";
+        // The menu's version and the ">>" mark share the bottom right corner.
+        EXPECT_EQ(inCells(p, 592, 0, 2, green) > 20, e.forward || e.version) << e.screen;
+        // The credits' first line, white, at the top left: "GLIMMERHAUS V1.0".
+        const int white = p.count(0, 464, 256, 480, [](Picture::Colour c) {
+            return c.r > 200 && c.g > 200 && c.b > 200;
+        });
+        if (e.credits) {
+            EXPECT_GT(white, 300) << e.screen;
+        }
+        if (e.version) {
+            EXPECT_EQ(p.count(0, 0, 560, 480, green), 0) << e.screen;
+        }
+    }
+}
+
+// DELETE blows the bulldozer up: "YOU'RE DEAD!" in red on its banner; SPACE restarts the level
+// behind its dialog, and the display then counts one life fewer. The level is started with
+// --level 4 (a copy of level 1 in a game folder of the test's own), so the level line's digit
+// shows what a 4 looks like in the lives line.
+TEST_F(GameRun, DeleteKillsTheBulldozerAndSpaceRestartsWithOneLifeFewer) {
+    const std::string binary = scratch.gameCopy({{"level4.map", "copy:level1.map"}});
+    const std::string demo = scratch.write(
+        "demo.txt",
+        "5 ENTER down\n6 ENTER up\n15 SPACE down\n16 SPACE up\n25 DELETE down\n26 DELETE up\n"
+        "150 SPACE down\n151 SPACE up\n165 SPACE down\n166 SPACE up\n");
+    std::vector<std::string> args = {"--windowed", "--mute", "--level", "4", "--demo", demo,
+                                      "--frames", "180"};
+    for (int f : {24, 140, 158, 178}) {
+        args.push_back("--screenshot");
+        args.push_back(std::to_string(f) + ":" + scratch.path(std::to_string(f) + ".png"));
+    }
+    const Outcome run = runGame(args, binary);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Picture alive, dead, dialog, restarted;
+    ASSERT_TRUE(readPng(scratch.path("24.png"), alive));
+    ASSERT_TRUE(readPng(scratch.path("140.png"), dead));
+    ASSERT_TRUE(readPng(scratch.path("158.png"), dialog));
+    ASSERT_TRUE(readPng(scratch.path("178.png"), restarted));
+
+    const int banner = dead.count(128, 240, 512, 272, red);
+    EXPECT_GT(banner, 1500) << "YOU'RE DEAD! at x = 128, scale 0.99";
+    EXPECT_GT(dead.count(136, 208, 504, 224, red), 300) << "Press SPACE to restart! at x = 136";
+    // The laser beam may cross that place in play; the banner's letters are far more.
+    EXPECT_LT(alive.count(128, 240, 512, 272, red) * 4, banner) << "no banner before the blast";
+    EXPECT_GT(dialog.count(112, 301, 640, 317, green), 500) << "the level restarts on its dialog";
+
+    // "LEVEL   : 4" puts a 4 at (160, 2); "LIVES : %d" its digit at (576, 18).
+    EXPECT_GT(inCells(restarted, 160, 2, 1, green), 12);
+    EXPECT_GT(glyphDistance(alive, 576, 18, restarted, 160, 2), 40) << "five lives before";
+    EXPECT_LT(glyphDistance(restarted, 576, 18, restarted, 160, 2), 24) << "LIVES : 4 after";
+}
+
+// The simulator's key scripts play in the game: level 1's shipped solution, fed as a demo one
+// frame later than the simulator runs it (the game's first frame is the menu, where ENTER starts
+// play), completes the level: the blue "LEVEL COMPLETED!" banner at x = 64, y = 240.
+TEST_F(GameRun, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
+    std::ifstream solution(GLIMMER_SOURCE_DIR "/levels/solutions/level01.keys");
+    ASSERT_TRUE(solution) << "levels/solutions/level01.keys";
+    std::string keys = "1 ENTER down\n2 ENTER up\n", line;
+    int last = 0;
+    while (std::getline(solution, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t space = line.find(' ');
+        const int frame = std::stoi(line.substr(0, space)) + 1;
+        keys += std::to_string(frame) + line.substr(space) + "\n";
+        last = std::max(last, frame);
+    }
+    ASSERT_GT(last, 2);
+    // The last key is let go before the balloon bursts: the beam still has to reach it.
+    const std::vector<Picture> shots = play(keys, {last + 40});
+    EXPECT_GT(shots[0].count(64, 240, 576, 272, blue), 1500) << "LEVEL COMPLETED!";
+}
+
+// A missing model file ends start-up with "Initialization Failed." once the window is closed;
+// the files after it are never opened (model 8 and every sound are FIFOs here, and opening one
+// would hang the game), and the game ends with exit code 0.
+TEST_F(GameRun, AMissingModelSevenEndsStartUpWithInitializationFailed) {
+    std::vector<std::pair<std::string, std::string>> replaced = {{"model07.3DOBJ", ""},
+                                                                 {"model08.3DOBJ", "fifo"}};
+    for (const char* sound : {"flip.wav", "punch.wav", "machine.wav", "exp.wav", "expbig.wav",
+                              "music.wav", "laser.wav", "metaldrag.wav", "alarm.wav",
+                              "wooddrag.wav"}) {
+        replaced.push_back({sound, "fifo"});
+    }
+    const Outcome run = runGame({"--windowed"}, scratch.gameCopy(replaced), 20);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "ERROR: Initialization Failed.\n");
+}
+
+// Real key presses in the real window, through the X server's test extension: RIGHT turns the
+// carousel to QUIT and ENTER on it ends the game with exit code 0.
+TEST_F(GameRun, XdotoolKeyPressesDriveTheRealWindow) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+        FAIL() << "xdotool is not installed (scripts/packages/test.txt lists it)";
+    }
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(countXError);
+    Launched game = launch(GLIMMERHAUS_BINARY, {"--windowed", "--mute"});
+    ASSERT_GT(game.pid, 0);
+    const Window w = waitForWindow(display, "OGL", game.pid);
+    XCloseDisplay(display);
+    ASSERT_NE(w, 0u) << "no window titled OGL appeared";
+    // A key held for 250 ms spans frames even on a slow machine, and at the menus' 60 frames a
+    // second it is let go before the 18 frames of a quarter turn, so RIGHT turns exactly once.
+    const std::string id = std::to_string(w);
+    const std::string keys = "xdotool windowfocus --sync " + id +
+                             " && xdotool keydown Right && sleep 0.25 && xdotool keyup Right"
+                             " && sleep 0.7 && xdotool keydown Return && sleep 0.25"
+                             " && xdotool keyup Return";
+    EXPECT_EQ(std::system(keys.c_str()), 0);
+    EXPECT_EQ(waitForExit(game, 10), 0) << "ENTER on QUIT ends the game";
+    drain(game);
+    EXPECT_EQ(xErrors, 0);
+}
+
+// The command line is checked before any window opens; these need no display.
+TEST(CommandLine, WrongOptionsEndWithOneLineAndExitCodeTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "glimmerhaus: unknown option '--bogus'"},
+        {{"--volume", "120"}, "glimmerhaus: bad value '120' for --volume"},
+        {{"--level", "99"}, "glimmerhaus: no level 99: data/level99.map"},
+        {{"--demo", "/nonexistent/keys.txt"}, "glimmerhaus: cannot read demo file"},
+        {{"--demo", "/dev/zero"}, "not a regular file"},
+        {{"--screenshot", "12"}, "(FRAME:PATH)"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = runGame(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        execl(GLIMMERHAUS_BINARY, GLIMMERHAUS_BINARY, "--help", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    Launched game(pid, fds[0]);  // stdout read through the same drain
+    EXPECT_EQ(waitForExit(game), 0);
+    const std::string out = drain(game);
+    for (const char* option : {"--windowed", "--level", "--volume", "--mute", "--demo",
+                               "--screenshot", "--frames", "--stats", "--help"}) {
+        EXPECT_NE(out.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
