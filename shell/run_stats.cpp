@@ -1,8 +1,12 @@
 #include "shell/run_stats.h"
 
+#ifdef _WIN32
+#include "platform/win32/lean_windows.h"
+#else
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +18,33 @@
 
 namespace {
 
+// When the game's own code started: static objects are made before main() runs. The processor
+// time counts from about here too (a script that started the game by exec spent next to none).
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
+#ifdef _WIN32
+double fileTimeSeconds(const FILETIME& t) {  // in 100 ns units
+    return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+           1e7;
+}
+
+// Milliseconds since the process was created, by the system clock; -1 when it cannot be read.
+double msSinceProcessStart() {
+    FILETIME created, exited, kernel, user, now;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1.0;
+    GetSystemTimeAsFileTime(&now);
+    return (fileTimeSeconds(now) - fileTimeSeconds(created)) * 1000.0;
+}
+
+// User and system processor time of the process, in seconds.
+void processorSeconds(double& userS, double& systemS) {
+    FILETIME created, exited, kernel, user;
+    userS = systemS = 0.0;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return;
+    userS = fileTimeSeconds(user);
+    systemS = fileTimeSeconds(kernel);
+}
+#else
 // Milliseconds since the process was started, from its start time in /proc/self/stat (in clock
 // ticks since boot) and the boot-time clock; -1 when either cannot be read.
 double msSinceProcessStart() {
@@ -40,13 +71,17 @@ double msSinceProcessStart() {
     return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(ticksPerSecond);
 }
 
-// When the game's own code started: static objects are made before main() runs. The processor
-// time counts from about here too (a script that started the game by exec spent next to none).
-const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
-
 double seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
+
+void processorSeconds(double& userS, double& systemS) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    userS = seconds(usage.ru_utime);
+    systemS = seconds(usage.ru_stime);
+}
+#endif
 
 }  // namespace
 
@@ -84,9 +119,9 @@ double RunStats::percentile(std::vector<double> values, double fraction) {
 
 void RunStats::print(std::FILE* out) const {
     const double wallS = std::chrono::duration<double>(Clock::now() - programStart).count();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double cpuS = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    double userS = 0.0, systemS = 0.0;
+    processorSeconds(userS, systemS);
+    const double cpuS = userS + systemS;
     std::fprintf(out, "frames: %zu (%zu of play)\n", workMs_.size(), playWorkMs_.size());
     std::fprintf(out, "work per frame: median %.2f ms, 99th percentile %.2f ms\n",
                  percentile(workMs_, 0.5), percentile(workMs_, 0.99));
@@ -95,7 +130,7 @@ void RunStats::print(std::FILE* out) const {
                      percentile(playWorkMs_, 0.5), percentile(playWorkMs_, 0.99));
     }
     std::fprintf(out, "cpu time: %.2f s user, %.2f s system over %.2f s (%.1f%% of one core)\n",
-                 seconds(usage.ru_utime), seconds(usage.ru_stime), wallS,
+                 userS, systemS, wallS,
                  wallS > 0 ? 100.0 * cpuS / wallS : 0.0);
     if (firstShownMs_ >= 0) {
         std::fprintf(out, "first frame shown: %.0f ms after process start\n", firstShownMs_);

@@ -1,18 +1,24 @@
 #include "shell/screenshot.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include "render/opengl.h"
 
+#if GLIMMER_HAVE_PNG
+#include <png.h>
+#endif
+
 bool writePng(const char* path, int width, int height, const std::vector<uint8_t>& rgb) {
     if (width <= 0 || height <= 0 ||
         rgb.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
         return false;
     }
+#if !GLIMMER_HAVE_PNG
+    (void)path;  // a build without libpng (the cross-built Windows game) writes no pictures
+    return false;
+#else
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -32,6 +38,7 @@ bool writePng(const char* path, int width, int height, const std::vector<uint8_t
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
+#endif
 }
 
 bool saveScreenshot(const char* path, int width, int height) {

@@ -54,6 +54,10 @@ void setClockSource(ClockSource source) {
     clockSource = source;
 }
 
+void sleepMs(uint32_t ms) {
+    Sleep(ms);
+}
+
 std::filesystem::path programFolder() {
     // Paths may be longer than MAX_PATH; grow the buffer until the name fits.
     std::wstring name(MAX_PATH, L'\0');

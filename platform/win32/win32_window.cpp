@@ -193,6 +193,15 @@ void showWindow() {
     SetFocus(state.window);
 }
 
+void setSwapWait(bool wait) {
+    // The swap interval comes from the WGL_EXT_swap_control extension, when the driver has it.
+    using SwapInterval = BOOL(WINAPI*)(int);
+    if (!state.context) return;
+    const auto setInterval = reinterpret_cast<SwapInterval>(
+        reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT")));
+    if (setInterval) setInterval(wait ? 1 : 0);
+}
+
 void swapBuffers() {
     if (state.deviceContext) SwapBuffers(state.deviceContext);
 }

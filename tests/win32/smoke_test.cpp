@@ -1,13 +1,16 @@
 // The Windows game itself, started as a player would (its own process, its own folder with data/
 // beside it) and watched from outside: the full-screen window and display mode, the main menu on
 // the screen, the windowed fall-back after the question, closing, and the start-up failure boxes
-// read and answered with a key press. Every wait is bounded and a game left running is killed.
+// read and answered with a key press, and level 1's shipped solution played as a demo. Every wait
+// is bounded and a game left running is killed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path gameExe;  // from the command line
+fs::path gameExe;       // from the command line
+fs::path solutionKeys;  // levels/solutions/level01.keys, from the command line
 
 constexpr DWORD WAIT_MS = 30000;
 
 class Game {
   public:
     // Copies the game and its data into a folder of its own, less the files named, and starts it
-    // there from another working folder, with `refuseFullscreen` set as the player's display would.
-    Game(const std::vector<std::string>& missing, bool refuseFullscreen) {
+    // there from another working folder, with `refuseFullscreen` set as the player's display would
+    // and `args` on its command line.
+    Game(const std::vector<std::string>& missing, bool refuseFullscreen,
+         const std::vector<std::wstring>& args = {}) {
         folder_ = fs::temp_directory_path() /
                   ("glimmer_win32_smoke_" + std::to_string(GetCurrentProcessId()));
         fs::remove_all(folder_);
@@ -38,6 +44,7 @@ class Game {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring command = L"\"" + (folder_ / "glimmerhaus.exe").wstring() + L"\"";
+        for (const std::wstring& arg : args) command += L" \"" + arg + L"\"";
         const std::wstring elsewhere = fs::temp_directory_path().wstring();
         started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                   elsewhere.c_str(), &startup, &process_) != FALSE;
@@ -72,9 +79,11 @@ class Game {
         return nullptr;
     }
 
+    bool running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
     // The exit code, or -1 when the game is still running after the wait.
-    long waitForExit() const {
-        if (WaitForSingleObject(process_.hProcess, WAIT_MS) != WAIT_OBJECT_0) return -1;
+    long waitForExit(DWORD waitMs = WAIT_MS) const {
+        if (WaitForSingleObject(process_.hProcess, waitMs) != WAIT_OBJECT_0) return -1;
         DWORD code = 0;
         GetExitCodeProcess(process_.hProcess, &code);
         return static_cast<long>(code);
@@ -233,14 +242,69 @@ TEST(WindowsGame, StartUpFailuresShowTheirBoxAfterTheDisplayIsRestored) {
     }
 }
 
+// Level 1's shipped solution, fed as a demo one frame later than the simulator runs it (the
+// game's first frame is the menu, where ENTER starts play), completes the level: the blue
+// "LEVEL COMPLETED!" banner at x = 64 to 576, y = 240 to 272 (upward from the bottom edge, so
+// screen rows 208 to 239) on its panel. The screen is looked at until the banner shows or the
+// game ends; --frames ends the run well after the banner, with exit code 0.
+TEST(WindowsGame, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
+    std::ifstream solution(solutionKeys);
+    ASSERT_TRUE(solution) << solutionKeys.string();
+    std::string keys = "1 ENTER down\n2 ENTER up\n", line;
+    int last = 0;
+    while (std::getline(solution, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t space = line.find(' ');
+        const int frame = std::stoi(line.substr(0, space)) + 1;
+        keys += std::to_string(frame) + line.substr(space) + "\n";
+        last = std::max(last, frame);
+    }
+    ASSERT_GT(last, 2);
+    const fs::path demo = fs::temp_directory_path() /
+                          ("glimmer_win32_demo_" + std::to_string(GetCurrentProcessId()) + ".keys");
+    std::ofstream(demo) << keys;
+    struct Removed {
+        fs::path path;
+        ~Removed() {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } removed{demo};
+
+    // Play runs at 30 ms a frame: the banner is up from about 40 frames after the last key until
+    // the run ends, some seconds later.
+    const int frames = last + 200;
+    Game game({}, false,
+              {L"--mute", L"--demo", demo.wstring(), L"--frames", std::to_wstring(frames)});
+    ASSERT_TRUE(game.started());
+    ASSERT_NE(game.waitForWindow("OpenGL", "OGL"), nullptr) << "no game window";
+    int bannerInk = 0;
+    for (DWORD waited = 0; waited < 2 * WAIT_MS && game.running(); waited += 100) {
+        Screen shot;
+        ASSERT_TRUE(grabScreen(shot));
+        bannerInk = 0;
+        for (int y = 208; y < 240; ++y) {
+            for (int x = 64; x < 576; ++x) {
+                const auto c = shot.at(x, y);
+                if (c[2] > 120 && c[2] > c[0] + 60 && c[2] > c[1] + 60) ++bannerInk;
+            }
+        }
+        if (bannerInk > 1500) break;
+        Sleep(100);
+    }
+    EXPECT_GT(bannerInk, 1500) << "LEVEL COMPLETED! in blue";
+    EXPECT_EQ(game.waitForExit(2 * WAIT_MS), 0) << "the run ends after --frames " << frames;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: win32_smoke_tests PATH\\TO\\glimmerhaus.exe\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: win32_smoke_tests PATH\\TO\\glimmerhaus.exe LEVEL01.KEYS\n");
         return 2;
     }
     gameExe = fs::absolute(argv[1]);
+    solutionKeys = fs::absolute(argv[2]);
     return RUN_ALL_TESTS();
 }
