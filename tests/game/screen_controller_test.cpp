@@ -335,15 +335,15 @@ TEST_F(ScreenControllerTest, ALostOrWonLevelStopsEngineAndAlarmEveryFrameOnEvery
 }
 
 TEST_F(ScreenControllerTest, TheKeySnapshotCopiesOnlyKeysThatAreDown) {
-    keyState.keys['A'] = 1;
-    keyState.keys['B'] = 0;
-    keyState.prevKeys['B'] = 1;
-    keyState.keys['C'] = 2;  // not a value the window procedure writes
+    keyState.keys[uint8_t{'A'}] = 1;
+    keyState.keys[uint8_t{'B'}] = 0;
+    keyState.prevKeys[uint8_t{'B'}] = 1;
+    keyState.keys[uint8_t{'C'}] = 2;  // not a value the window procedure writes
     gameState.screen = SCREEN_CREDITS;
     frame();
-    EXPECT_EQ(keyState.prevKeys['A'], 1);
-    EXPECT_EQ(keyState.prevKeys['B'], 0);
-    EXPECT_EQ(keyState.prevKeys['C'], 0);
+    EXPECT_EQ(keyState.prevKeys[uint8_t{'A'}], 1);
+    EXPECT_EQ(keyState.prevKeys[uint8_t{'B'}], 0);
+    EXPECT_EQ(keyState.prevKeys[uint8_t{'C'}], 0);
 }
 
 TEST_F(ScreenControllerTest, EveryScreenAdvancesTheSpinAndTheMenuSamplesTheTick) {

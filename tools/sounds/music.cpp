@@ -393,20 +393,20 @@ void addEcho(const Bus& dry, Bus& out) {
 
 Stereo tune() {
     // The parts are independent, so they are rendered side by side to keep the build quick.
-    Bus lead, line, arpeggio, chords, low, kit;
+    Bus lead, line, arpeggio, pad, low, kit;
     {
         std::thread parts[] = {
             std::thread(writeMelody, std::ref(lead)),
             std::thread(writeCounter, std::ref(line)),
             std::thread(writeArpeggio, std::ref(arpeggio)),
-            std::thread(writePad, std::ref(chords)),
+            std::thread(writePad, std::ref(pad)),
             std::thread(writeBass, std::ref(low)),
             std::thread(writeDrums, std::ref(kit)),
         };
         for (std::thread& t : parts) t.join();
     }
     Bus mix;
-    for (const Bus* part : {&line, &arpeggio, &chords, &low, &kit}) {
+    for (const Bus* part : {&line, &arpeggio, &pad, &low, &kit}) {
         for (size_t i = 0; i < LENGTH; ++i) {
             mix.left[i] += part->left[i];
             mix.right[i] += part->right[i];
