@@ -405,8 +405,10 @@ TEST_F(GameRun, XdotoolKeyPressesDriveTheRealWindow) {
     Launched game = launch(GLIMMERHAUS_BINARY, {"--windowed", "--mute"});
     ASSERT_GT(game.pid, 0);
     const Window w = waitForWindow(display, "OGL", game.pid);
+    const bool menuShown = w != 0 && waitForMenu(display, w);
     XCloseDisplay(display);
     ASSERT_NE(w, 0u) << "no window titled OGL appeared";
+    ASSERT_TRUE(menuShown) << "the main menu never showed";
     // A key held for 250 ms spans frames even on a slow machine, and at the menus' 60 frames a
     // second it is let go before the 18 frames of a quarter turn, so RIGHT turns exactly once.
     const std::string id = std::to_string(w);

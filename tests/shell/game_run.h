@@ -4,10 +4,12 @@
 #pragma once
 
 // Xlib after gtest: its None and Bool macros clash with gtest's names.
+// clang-format off
 #include <gtest/gtest.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// clang-format on
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +93,34 @@ inline Window waitForWindow(Display* d, const char* title, pid_t pid) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return 0;
+}
+
+// Dark green ink of the main menu's version text (x 588 to 639, the bottom 13 rows) in the
+// window's picture: the first frames have been drawn and shown.
+inline int versionInk(Display* d, Window w) {
+    XImage* image = XGetImage(d, w, 0, 0, 640, 480, AllPlanes, ZPixmap);
+    if (image == nullptr) return 0;
+    int ink = 0;
+    for (int y = 467; y < 480; ++y) {
+        for (int x = 588; x < 640; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            if (g > 90 && g > r + 50 && g > b + 50) ++ink;
+        }
+    }
+    XDestroyImage(image);
+    return ink;
+}
+
+// Waits until the game shows its main menu (start-up done, frames running), at most `seconds`:
+// keys sent before that would all wait in the queue and be taken before any frame sees them.
+inline bool waitForMenu(Display* d, Window w, int seconds = 20) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (versionInk(d, w) > 20) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 inline void requestClose(Display* d, Window w) {

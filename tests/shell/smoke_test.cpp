@@ -69,7 +69,7 @@ TEST_F(SmokeTest, WindowShowsTheMainMenu) {
     ASSERT_GT(game.pid, 0);
     Window w = waitForWindow(display, "OGL", game.pid);
     ASSERT_NE(w, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitForMenu(display, w)) << "v1.0 in dark green: the main menu never showed";
     XImage* image = XGetImage(display, w, 0, 0, 640, 480, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     auto channels = [image](int x, int y) {
