@@ -2,11 +2,7 @@
 // and written as an 8-bit RGB PNG file.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-// Writes width x height RGB pixels, top row first. False when the file cannot be written.
-bool writePng(const char* path, int width, int height, const std::vector<uint8_t>& rgb);
+#include "platform/png_file.h"
 
 // Reads the back buffer's bottom-left width x height pixels and writes them to `path`.
 bool saveScreenshot(const char* path, int width, int height);

@@ -5,7 +5,6 @@
 //   glimmer-gallery BUILD_FOLDER OUTPUT.png [SCREENS_FOLDER]      (BUILD_FOLDER holds data/)
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -17,6 +16,7 @@
 
 #include "game/input_state.h"
 #include "platform/platform.h"
+#include "platform/png_file.h"
 #include "render/model.h"
 #include "render/overlay.h"
 #include "render/render_state.h"
@@ -47,28 +47,7 @@ struct Canvas {
                         static_cast<size_t>(w) * 3);
         }
     }
-    bool writePng(const char* path) const {
-        std::FILE* file = std::fopen(path, "wb");
-        if (file == nullptr) return false;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png))) {
-            png_destroy_write_struct(&png, &info);
-            std::fclose(file);
-            return false;
-        }
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                     8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int row = 0; row < height; ++row) {
-            png_write_row(png, &rgb[static_cast<size_t>(row) * width * 3]);
-        }
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        return std::fclose(file) == 0;
-    }
+    bool writePng(const char* path) const { return ::writePng(path, width, height, rgb); }
 };
 
 void placeLight(float x, float y, float z) {
