@@ -12,6 +12,7 @@ static_assert(std::endian::native == std::endian::little,
               "model files are little-endian and read straight into memory");
 
 Model modelSlots[MODEL_SLOT_COUNT];
+Model farModelSlots[MODEL_SLOT_COUNT];
 
 namespace {
 
@@ -249,9 +250,37 @@ void buildModelSlots() {
     for (int slot = 0; slot < MODEL_FILE_COUNT; ++slot) modelSlots[slot].buildModelList();
 }
 
+const char* farModelFileName(int slot) {
+    static const char* const names[MODEL_FILE_COUNT] = {
+        "data/model01-far.3DOBJ", "data/model02-far.3DOBJ", "data/model03-far.3DOBJ",
+        "data/model04-far.3DOBJ", "data/model05-far.3DOBJ", "data/model06-far.3DOBJ",
+        "",                       "data/model08-far.3DOBJ", "data/model09-far.3DOBJ",
+        "data/model10-far.3DOBJ", "data/model11-far.3DOBJ", "",
+        "",                       "",                       "",
+        "data/model16-far.3DOBJ",
+    };
+    return slot >= 0 && slot < MODEL_FILE_COUNT ? names[slot] : "";
+}
+
+int loadFarModelSlots() {
+    int loaded = 0;
+    for (int slot = 0; slot < MODEL_FILE_COUNT; ++slot) {
+        Model& far = farModelSlots[slot];
+        far.releaseGl();
+        far.releaseArrays();
+        const char* name = farModelFileName(slot);
+        if (name[0] == '\0' || far.loadModel(name) != MODEL_LOADED) continue;
+        far.buildModelList();
+        ++loaded;
+    }
+    return loaded;
+}
+
 void resetModelSlots() {
-    for (Model& model : modelSlots) {
-        model.releaseGl();
-        model.releaseArrays();
+    for (Model* slots : {modelSlots, farModelSlots}) {
+        for (int slot = 0; slot < MODEL_SLOT_COUNT; ++slot) {
+            slots[slot].releaseGl();
+            slots[slot].releaseArrays();
+        }
     }
 }

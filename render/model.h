@@ -132,5 +132,19 @@ const char* modelFileName(int slot);
 int loadModelSlots();
 void buildModelSlots();
 
-// Puts every slot back to empty, deleting its OpenGL objects (rendering context current).
+// Low-detail versions of the board objects' models, drawn in place of a slot's own model where
+// its square is small on screen (the board zoomed out). They are optional: a slot whose far file
+// is missing or does not load has an empty far model, and its squares always show the normal one.
+extern Model farModelSlots[MODEL_SLOT_COUNT];
+
+// "data/model05-far.3DOBJ" for the balloon's slot and likewise for every slot of a board object;
+// "" for the floor, the emblem, the menu models and the empty slots.
+const char* farModelFileName(int slot);
+
+// Loads and builds every far model whose file is there (rendering context current), after the
+// normal slots. Returns how many loaded; a far file that fails to load leaves its far slot empty.
+int loadFarModelSlots();
+
+// Puts every slot and far slot back to empty, deleting its OpenGL objects (rendering context
+// current).
 void resetModelSlots();

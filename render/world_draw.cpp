@@ -230,6 +230,40 @@ bool boxInView(const Matrix& toClip, const float low[3], const float high[3]) {
     return true;
 }
 
+// What the board drawing needs of the camera: the clip transform and how many pixels one unit
+// spans at clip depth w = 1 (the projection's vertical scale times half the viewport's height).
+struct View {
+    float toClip[16];
+    float pixelScale;
+};
+
+// A square narrower than this on screen shows its object's far model, where it has one.
+constexpr float FAR_SQUARE_PIXELS = 24.0f;
+
+// How many pixels a square's side spans where its centre lies; infinite for a centre at or
+// behind the eye (such a square is cut by the view's front, so it is close).
+float squareSidePixels(const View& view, const Cell& cell, int column, int row) {
+    const float* m = view.toClip;
+    const float x = static_cast<float>(4 * column - 40) + cell.slideX;
+    const float z = static_cast<float>(4 * row - 40) + cell.slideY;
+    const float w = m[3] * x + m[11] * z + m[15];
+    if (!(w > 0.0f)) return INFINITY;
+    return 4.0f * view.pixelScale / w;
+}
+
+// The model a square of this look shows: its far model when the square is small on screen, the
+// game's own models are in use and that far model has something to draw; else its slot's model.
+const Model* lookModel(const SquareLook& look, const Cell& cell, int column, int row,
+                       const Model* models, const View& view) {
+    if (look.model < 0) return nullptr;
+    const Model& far = farModelSlots[look.model];
+    if (models == modelSlots && far.bounded &&
+        squareSidePixels(view, cell, column, row) < FAR_SQUARE_PIXELS) {
+        return &far;
+    }
+    return &models[look.model];
+}
+
 // The squares drawn before a flush: the software renderer only starts filling pixels when it is
 // told to, so a few flushes per frame let it fill while the rest of the board is sent.
 constexpr int SQUARES_PER_FLUSH = 90;
@@ -247,7 +281,35 @@ bool edgeMidpoint(int32_t side, float& x, float& z) {
 
 namespace {
 
-void drawLook(const SquareLook& look, const Cell& cell, int column, int row, const Model* models) {
+// Lighting and blending as the squares drawn so far left them. Each square sets what it needs
+// only where that differs from the square before: every change costs the software renderer a
+// new set-up of its pipeline at the next draw.
+struct LightAndBlend {
+    bool lit = true;  // as every drawing starts and ends: lighting on, blending off
+    bool blended = false;
+
+    void set(bool wantLit, bool wantBlended) {
+        if (wantLit != lit) {
+            if (wantLit) {
+                glEnable(GL_LIGHTING);
+            } else {
+                glDisable(GL_LIGHTING);
+            }
+            lit = wantLit;
+        }
+        if (wantBlended != blended) {
+            if (wantBlended) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            blended = wantBlended;
+        }
+    }
+};
+
+void drawLook(const SquareLook& look, const Cell& cell, int column, int row, const Model* model,
+              LightAndBlend& state) {
     glPushMatrix();
     placeSquare(cell, column, row);
     glColor4fv(look.colour);
@@ -257,20 +319,17 @@ void drawLook(const SquareLook& look, const Cell& cell, int column, int row, con
         if (s.kind == Step::ROTATE) glRotatef(s.angle, s.x, s.y, s.z);
         if (s.kind == Step::SCALE) glScalef(s.x, s.y, s.z);
     }
-    if (look.model >= 0) {
-        if (look.unlit) glDisable(GL_LIGHTING);
-        if (look.blended) glEnable(GL_BLEND);
-        models[look.model].drawModel();
-        if (look.unlit) glEnable(GL_LIGHTING);
-        if (look.blended) glDisable(GL_BLEND);
+    if (model != nullptr) {
+        state.set(!look.unlit, look.blended);
+        model->drawModel();
     }
     glPopMatrix();
 }
 
-bool lookInView(const SquareLook& look, const Cell& cell, int column, int row, const Model* models,
+bool lookInView(const SquareLook& look, const Cell& cell, int column, int row, const Model* shown,
                 const float toClip[16]) {
-    if (look.model < 0) return false;
-    const Model& model = models[look.model];
+    if (shown == nullptr) return false;
+    const Model& model = *shown;
     if (!model.bounded) return false;  // nothing in its list
     Matrix place;
     for (int k = 0; k < 16; ++k) place.m[k] = toClip[k];
@@ -295,15 +354,6 @@ bool drawnBlended(const Cell& cell) {
     return squareLook(cell).blended;
 }
 
-void drawSquare(const Cell& cell, int column, int row, const Model* models) {
-    drawLook(squareLook(cell), cell, column, row, models);
-}
-
-bool squareInView(const Cell& cell, int column, int row, const Model* models,
-                  const float toClip[16]) {
-    return lookInView(squareLook(cell), cell, column, row, models, toClip);
-}
-
 void viewMatrix(float toClip[16]) {
     float projection[16], modelView[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
@@ -317,10 +367,46 @@ void viewMatrix(float toClip[16]) {
     for (int k = 0; k < 16; ++k) toClip[k] = static_cast<float>(both.m[k]);
 }
 
+namespace {
+
+View currentView() {
+    View view{};
+    viewMatrix(view.toClip);
+    // The camera's turns and moves may sit on either matrix; they keep lengths, so the length of
+    // the clip transform's y row is the projection's own vertical scale.
+    const float* m = view.toClip;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    view.pixelScale =
+        std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]) * 0.5f * static_cast<float>(viewport[3]);
+    return view;
+}
+
+}  // namespace
+
+const Model* squareShownModel(const Cell& cell, int column, int row, const Model* models) {
+    return lookModel(squareLook(cell), cell, column, row, models, currentView());
+}
+
+void drawSquare(const Cell& cell, int column, int row, const Model* models) {
+    const SquareLook look = squareLook(cell);
+    LightAndBlend state;
+    drawLook(look, cell, column, row, lookModel(look, cell, column, row, models, currentView()),
+             state);
+    state.set(true, false);
+}
+
+bool squareInView(const Cell& cell, int column, int row, const Model* models,
+                  const float toClip[16]) {
+    const SquareLook look = squareLook(cell);
+    return lookInView(look, cell, column, row,
+                      lookModel(look, cell, column, row, models, currentView()), toClip);
+}
+
 void drawWorld(const LevelGrid& grid) {
     const Model* models = grid.modelTable != nullptr ? grid.modelTable : modelSlots;
-    float toClip[16];
-    viewMatrix(toClip);
+    const View view = currentView();
+    LightAndBlend state;
     int sinceFlush = 0;
     glPushMatrix();
     // The opaque objects first, then the shiny boxes, balls and explosions: these are added onto
@@ -331,10 +417,10 @@ void drawWorld(const LevelGrid& grid) {
                 const Cell& cell = grid.cells[cellIndex(x, y)];
                 if (cell.cellType == CELL_EMPTY) continue;
                 const SquareLook look = squareLook(cell);
-                if (look.blended != blended || !lookInView(look, cell, x, y, models, toClip)) {
-                    continue;
-                }
-                drawLook(look, cell, x, y, models);
+                if (look.blended != blended) continue;
+                const Model* shown = lookModel(look, cell, x, y, models, view);
+                if (!lookInView(look, cell, x, y, shown, view.toClip)) continue;
+                drawLook(look, cell, x, y, shown, state);
                 if (++sinceFlush == SQUARES_PER_FLUSH) {
                     glFlush();
                     sinceFlush = 0;
@@ -342,6 +428,7 @@ void drawWorld(const LevelGrid& grid) {
             }
         }
     }
+    state.set(true, false);
     glPopMatrix();
 }
 

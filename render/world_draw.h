@@ -16,7 +16,9 @@ struct Model;
 // (the model slots when the table is not set). The opaque objects go first, in column-then-row
 // order, then the blended ones (metal boxes, balls, explosions) in the same order, so that what
 // stands behind a glass box shows through it. Squares whose model lies wholly outside the view are
-// left out; the picture is the same as with every square drawn.
+// left out; the picture is the same as with every square drawn. A square less than 24 pixels
+// across on screen shows its object's far model (see farModelSlots) when the grid uses the game's
+// own model slots and that far model is loaded.
 void drawWorld(const LevelGrid& grid);
 
 // The model slot the square's object is drawn with; -1 for a type without a model.
@@ -26,13 +28,17 @@ int squareModelSlot(const Cell& cell);
 // opaque ones.
 bool drawnBlended(const Cell& cell);
 
-// One square exactly as drawWorld draws it, in its own matrix push and pop, whether in view or
-// not.
+// The model drawWorld shows for the square with the current camera (projection, model-view and
+// viewport): the slot's model or its far model; null for a type without a model.
+const Model* squareShownModel(const Cell& cell, int column, int row, const Model* models);
+
+// One square exactly as drawWorld draws it with the current camera, in its own matrix push and
+// pop, whether in view or not.
 void drawSquare(const Cell& cell, int column, int row, const Model* models);
 
-// Whether the square's model, placed and scaled as drawSquare places it, can show anywhere in the
-// view whose clip transform (projection times model-view, column-major) is toClip. False for a
-// type without a model and for a model with nothing to draw.
+// Whether the square's model (the one squareShownModel names), placed and scaled as drawSquare
+// places it, can show anywhere in the view whose clip transform (projection times model-view,
+// column-major) is toClip. False for a type without a model and for a model with nothing to draw.
 bool squareInView(const Cell& cell, int column, int row, const Model* models,
                   const float toClip[16]);
 

@@ -22,6 +22,9 @@ int initScene() {
     if (!startLevel(1)) return 0;
     if (loadModelSlots() != MODEL_LOADED) return 0;
     buildModelSlots();
+    // The board objects' low-detail models, for a board zoomed out; any that are missing are
+    // simply drawn in full.
+    loadFarModelSlots();
     // The game opens on the main menu, with level 1 loaded and waiting behind its dialog.
     gameState.lives = START_LIVES;
     gameState.screen = SCREEN_MENU;

@@ -6,8 +6,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -313,6 +318,107 @@ TEST_F(BoardView, WhatStandsBehindAGlassObjectShowsThroughIt) {
         EXPECT_GT(overlap, 200) << "the glass covers part of what stands behind it";
         EXPECT_EQ(wrong, 0) << "of " << overlap << " pixels under the glass";
     }
+}
+
+// Squares that show their far model, and squares in view whose object has one.
+struct FarCount {
+    int far = 0, eligible = 0;
+};
+FarCount farSquares(const LevelGrid& grid) {
+    float toClip[16];
+    viewMatrix(toClip);
+    FarCount n;
+    for (int x = 0; x < GRID_SIZE; ++x) {
+        for (int y = 0; y < GRID_SIZE; ++y) {
+            const Cell& cell = grid.cells[cellIndex(x, y)];
+            const int slot = squareModelSlot(cell);
+            if (slot < 0 || !farModelSlots[slot].bounded) continue;
+            if (!squareInView(cell, x, y, modelSlots, toClip)) continue;
+            ++n.eligible;
+            n.far += squareShownModel(cell, x, y, modelSlots) == &farModelSlots[slot];
+        }
+    }
+    return n;
+}
+
+TEST_F(BoardView, SquaresSmallOnScreenShowTheirFarModels) {
+    for (int slot : {MODEL_TURRET, MODEL_BULLDOZER, MODEL_BALLOON, MODEL_METAL_BALL}) {
+        EXPECT_TRUE(farModelSlots[slot].bounded) << farModelFileName(slot) << " did not load";
+        EXPECT_LT(farModelSlots[slot].faceCount, modelSlots[slot].faceCount);
+    }
+    struct Case {
+        Camera camera;
+        enum { NONE, SOME, ALL } far;
+    };
+    const Case cases[] = {
+        {{"play camera", -35, 0, 0, 60, 0, 0}, Case::NONE},
+        {{"corner close-up", -12, 36, -36, 60, 0, 0}, Case::NONE},
+        {{"half way out", -60, 0, 0, 60, 0, 0}, Case::SOME},
+        {{"whole board", -110, 0, 0, 60, 0, 0}, Case::ALL},
+        {{"whole board, rolled and turned", -110, 0, 0, 60, 45, 20}, Case::ALL},
+    };
+    fillBoard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camera.name);
+        perspectiveCamera(c.camera);
+        const FarCount n = farSquares(grid);
+        ASSERT_GT(n.eligible, 0);
+        if (c.far == Case::NONE) {
+            EXPECT_EQ(n.far, 0);
+        }
+        if (c.far == Case::ALL) {
+            EXPECT_EQ(n.far, n.eligible);
+        }
+        if (c.far == Case::SOME) {
+            EXPECT_GT(n.far, 0);
+            EXPECT_LT(n.far, n.eligible);
+        }
+    }
+    // The far models reach the screen; without them (a far slot with nothing to draw is never
+    // shown) the same squares show their own models.
+    perspectiveCamera(cases[4].camera);
+    const Picture withFar = gameDrawing().board;
+    bool wasBounded[MODEL_SLOT_COUNT];
+    for (int slot = 0; slot < MODEL_SLOT_COUNT; ++slot) {
+        wasBounded[slot] = farModelSlots[slot].bounded;
+        farModelSlots[slot].bounded = false;
+    }
+    EXPECT_EQ(farSquares(grid).far, 0);
+    const Picture without = gameDrawing().board;
+    expectSameFrame(gameDrawing(), plainDrawing());
+    for (int slot = 0; slot < MODEL_SLOT_COUNT; ++slot) farModelSlots[slot].bounded = wasBounded[slot];
+    EXPECT_GT(differingPixels(withFar, without), 0);
+}
+
+TEST_F(BoardView, FarModelsThatAreMissingOrBrokenAreLeftOut) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("glimmer_far_" + std::to_string(getpid()));
+    fs::create_directories(dir / "data");
+    fs::copy_file(fs::path(GLIMMER_BUILD_DIR) / farModelFileName(MODEL_BALLOON),
+                  dir / farModelFileName(MODEL_BALLOON));
+    std::ofstream(dir / farModelFileName(MODEL_TURRET)) << "not a model";
+    fs::create_symlink("/dev/zero", dir / farModelFileName(MODEL_BULLDOZER));
+    ASSERT_EQ(mkfifo((dir / farModelFileName(MODEL_POWDER_KEG)).c_str(), 0600), 0);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const int loaded = loadFarModelSlots();
+    ASSERT_EQ(chdir(GLIMMER_BUILD_DIR), 0);
+    fs::remove_all(dir);
+    EXPECT_EQ(loaded, 1);
+    for (int slot = 0; slot < MODEL_SLOT_COUNT; ++slot) {
+        EXPECT_EQ(farModelSlots[slot].bounded, slot == MODEL_BALLOON) << "slot " << slot;
+    }
+    // A square whose far model is missing shows its own model however small it is.
+    perspectiveCamera({"whole board", -110, 0, 0, 60, 0, 0});
+    Cell turret{};
+    turret.cellType = CELL_TURRET;
+    EXPECT_EQ(squareShownModel(turret, 3, 3, modelSlots), &modelSlots[MODEL_TURRET]);
+    Cell balloon{};
+    balloon.cellType = CELL_BALLOON;
+    EXPECT_EQ(squareShownModel(balloon, 3, 3, modelSlots), &farModelSlots[MODEL_BALLOON]);
+    // Another model table than the game's own has no far models.
+    static Model otherTable[MODEL_SLOT_COUNT];
+    EXPECT_EQ(squareShownModel(balloon, 3, 3, otherTable), &otherTable[MODEL_BALLOON]);
+    EXPECT_GT(loadFarModelSlots(), 1);
 }
 
 // The model's extent along one world axis, read from its vertices.

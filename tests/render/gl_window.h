@@ -66,6 +66,7 @@ struct GlWindow {
         buildFont();
         if (loadModelSlots() != MODEL_LOADED) return false;
         buildModelSlots();
+        loadFarModelSlots();
         return true;
     }
 };

@@ -95,9 +95,9 @@ int trianglesInView(const LevelGrid& grid) {
     for (int x = 0; x < GRID_SIZE; ++x) {
         for (int y = 0; y < GRID_SIZE; ++y) {
             const Cell& cell = grid.cells[cellIndex(x, y)];
-            const int slot = squareModelSlot(cell);
-            if (slot >= 0 && squareInView(cell, x, y, modelSlots, toClip)) {
-                triangles += modelSlots[slot].faceCount;
+            const Model* shown = squareShownModel(cell, x, y, modelSlots);
+            if (shown != nullptr && squareInView(cell, x, y, modelSlots, toClip)) {
+                triangles += shown->faceCount;
             }
         }
     }
