@@ -87,7 +87,8 @@ double mainThreadMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// Triangles the board's squares in view send with the camera that is set.
+// Triangles the board's squares in view send with the camera that is set (each square's own model
+// or its far one, as the drawing picks).
 int trianglesInView(const LevelGrid& grid) {
     float toClip[16];
     viewMatrix(toClip);
@@ -109,7 +110,7 @@ int trianglesInView(const LevelGrid& grid) {
 // 400 brick walls (12 triangles each) and the beam, what 400 squares cost when their models are
 // about as small as they can be. Argument camera 0: the play camera (pitch 60, zoom -35) at rest
 // on the middle of the board, which sees a part of it; 1: zoomed out to -110, every square in
-// view.
+// view and small enough on screen to show its far model.
 void BM_DrawPlayFrame(benchmark::State& state) {
     resetGameLogic();
     LevelGrid& grid = levelGrid;
