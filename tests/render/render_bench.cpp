@@ -1,4 +1,5 @@
 // Speed of the renderer on Mesa's software OpenGL at 640 x 480 (run under Xvfb):
+//  - what one triangle costs the main thread, facing the viewer or away, at three sizes;
 //  - loading the art: both pictures, the font's lists, the sixteen models and their lists;
 //  - one frame of the menu, the credits and a help page as their drawers make them;
 //  - one full frame of play as the in-game screen draws it: backdrop, camera, floor, a board of
@@ -156,6 +157,60 @@ BENCHMARK(BM_DrawPlayFrame)
     ->ComputeStatistics("min", [](const std::vector<double>& v) {
         return *std::min_element(v.begin(), v.end());
     });
+
+// What one triangle costs the main thread, the figure the board's budgets rest on: 20000
+// triangles with a texture coordinate, colour, normal and position each, lit and textured as the
+// board's models are, legs of `side` pixels, tiled over the screen and sent in one array. Argument
+// facing 1: towards the viewer; 0: away (culled after the vertex stage).
+void BM_TriangleCost(benchmark::State& state) {
+    const bool front = state.range(0) != 0;
+    const float side = static_cast<float>(state.range(1));
+    constexpr int count = 20000;
+    struct Corner {
+        float s, t, colour[4], normal[3], position[3];
+    };
+    std::vector<Corner> corners;
+    const int across = static_cast<int>(600.0f / side), down = static_cast<int>(440.0f / side);
+    for (int i = 0; i < count; ++i) {
+        const float x = 20.0f + static_cast<float>(i % across) * side;
+        const float y = 20.0f + static_cast<float>(i / across % down) * side;
+        const float xs[3] = {x, x + side, x}, ys[3] = {y, y, y + side};
+        for (int k : {0, front ? 1 : 2, front ? 2 : 1}) {
+            corners.push_back({0.5f, 0.5f, {1, 1, 1, 1}, {0, 0, 1}, {xs[k], ys[k], -0.5f}});
+        }
+    }
+    if (!GlWindow::loadGameData()) {
+        state.SkipWithError("the game's data does not load");
+        return;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 640, 0, 480, 0.1, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, modelSlots[MODEL_BALLOON].textureIds[0]);
+    double mainMs = 0;
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const double start = mainThreadMs();
+        glInterleavedArrays(GL_T2F_C4F_N3F_V3F, 0, corners.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
+        glFinish();
+        mainMs += mainThreadMs() - start;
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    state.counters["main_ns_per_triangle"] =
+        mainMs * 1e6 / static_cast<double>(state.iterations()) / count;
+    releaseArt();
+    GlWindow::fixedState();
+}
+BENCHMARK(BM_TriangleCost)
+    ->ArgNames({"facing", "side"})
+    ->ArgsProduct({{1, 0}, {2, 6, 20}})
+    ->Unit(benchmark::kMillisecond);
 
 // One frame of each of the other screens as its drawer makes it: 1 the main menu, 2 the credits,
 // 4 the help page with five models (the screen's own values).
