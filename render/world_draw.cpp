@@ -281,35 +281,7 @@ bool edgeMidpoint(int32_t side, float& x, float& z) {
 
 namespace {
 
-// Lighting and blending as the squares drawn so far left them. Each square sets what it needs
-// only where that differs from the square before: every change costs the software renderer a
-// new set-up of its pipeline at the next draw.
-struct LightAndBlend {
-    bool lit = true;  // as every drawing starts and ends: lighting on, blending off
-    bool blended = false;
-
-    void set(bool wantLit, bool wantBlended) {
-        if (wantLit != lit) {
-            if (wantLit) {
-                glEnable(GL_LIGHTING);
-            } else {
-                glDisable(GL_LIGHTING);
-            }
-            lit = wantLit;
-        }
-        if (wantBlended != blended) {
-            if (wantBlended) {
-                glEnable(GL_BLEND);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            blended = wantBlended;
-        }
-    }
-};
-
-void drawLook(const SquareLook& look, const Cell& cell, int column, int row, const Model* model,
-              LightAndBlend& state) {
+void drawLook(const SquareLook& look, const Cell& cell, int column, int row, const Model* model) {
     glPushMatrix();
     placeSquare(cell, column, row);
     glColor4fv(look.colour);
@@ -320,8 +292,11 @@ void drawLook(const SquareLook& look, const Cell& cell, int column, int row, con
         if (s.kind == Step::SCALE) glScalef(s.x, s.y, s.z);
     }
     if (model != nullptr) {
-        state.set(!look.unlit, look.blended);
+        if (look.unlit) glDisable(GL_LIGHTING);
+        if (look.blended) glEnable(GL_BLEND);
         model->drawModel();
+        if (look.unlit) glEnable(GL_LIGHTING);
+        if (look.blended) glDisable(GL_BLEND);
     }
     glPopMatrix();
 }
@@ -390,10 +365,7 @@ const Model* squareShownModel(const Cell& cell, int column, int row, const Model
 
 void drawSquare(const Cell& cell, int column, int row, const Model* models) {
     const SquareLook look = squareLook(cell);
-    LightAndBlend state;
-    drawLook(look, cell, column, row, lookModel(look, cell, column, row, models, currentView()),
-             state);
-    state.set(true, false);
+    drawLook(look, cell, column, row, lookModel(look, cell, column, row, models, currentView()));
 }
 
 bool squareInView(const Cell& cell, int column, int row, const Model* models,
@@ -406,7 +378,6 @@ bool squareInView(const Cell& cell, int column, int row, const Model* models,
 void drawWorld(const LevelGrid& grid) {
     const Model* models = grid.modelTable != nullptr ? grid.modelTable : modelSlots;
     const View view = currentView();
-    LightAndBlend state;
     int sinceFlush = 0;
     glPushMatrix();
     // The opaque objects first, then the shiny boxes, balls and explosions: these are added onto
@@ -420,7 +391,7 @@ void drawWorld(const LevelGrid& grid) {
                 if (look.blended != blended) continue;
                 const Model* shown = lookModel(look, cell, x, y, models, view);
                 if (!lookInView(look, cell, x, y, shown, view.toClip)) continue;
-                drawLook(look, cell, x, y, shown, state);
+                drawLook(look, cell, x, y, shown);
                 if (++sinceFlush == SQUARES_PER_FLUSH) {
                     glFlush();
                     sinceFlush = 0;
@@ -428,7 +399,6 @@ void drawWorld(const LevelGrid& grid) {
             }
         }
     }
-    state.set(true, false);
     glPopMatrix();
 }
 
