@@ -70,9 +70,25 @@ TEST_F(SceneTest, TheFirstFrameFindsTheMenuLevelOneFiveLivesAndTheDialogTexts) {
     for (int level = 1; level <= DIALOG_COUNT; ++level) {
         EXPECT_GT(std::strlen(dialogFor(level)), 80u) << level;
     }
+    EXPECT_TRUE(farModelSlots[MODEL_BALLOON].bounded) << "the far models load after the rest";
     // The frames are drawn by the game's screens.
     EXPECT_EQ(frameHost().play, &playScreen());
     EXPECT_EQ(frameHost().screens, &otherScreens());
+}
+
+TEST_F(SceneTest, AMissingFarModelOnlyLeavesItsObjectInFullDetail) {
+    resetModelSlots();
+    const std::filesystem::path broken =
+        makeGameFolder("glimmerhaus-far", farModelFileName(MODEL_BALLOON));
+    std::filesystem::current_path(broken);
+    const int opened = startGame(GameOptions{});
+    std::filesystem::current_path(folder);
+    std::filesystem::remove_all(broken);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(platform::null::boxes().empty());
+    EXPECT_EQ(modelsLoaded(), MODEL_FILE_COUNT);
+    EXPECT_FALSE(farModelSlots[MODEL_BALLOON].bounded);
+    EXPECT_TRUE(farModelSlots[MODEL_TURRET].bounded);
 }
 
 }  // namespace
