@@ -340,9 +340,9 @@ Mesh explosion(Typeface&, Detail detail) {
     // of the place it stands in the detailed grid, a tenth further out, since the coarse
     // outline cuts across the lumps' tips.
     const bool far = detail == Detail::Far;
-    const int segments = far ? 5 : 10, rings = far ? 4 : 6;
+    const int segments = far ? 6 : 10, rings = far ? 4 : 6;
     const float segmentsF = static_cast<float>(segments), ringsF = static_cast<float>(rings);
-    const float columnStep = far ? 2.0f : 1.0f, rowStep = far ? 1.5f : 1.0f;
+    const float columnStep = far ? 10.0f / 6.0f : 1.0f, rowStep = far ? 1.5f : 1.0f;
     const float around = segmentsF * columnStep;  // columns of the detailed grid
     const float outward = far ? 1.1f : 1.0f;
     // Lumps reach 1.2 times the radius: at a normal explosion's peak (drawn 2.5 times as large)
@@ -882,7 +882,7 @@ Mesh metalBall(Typeface&, Detail detail) {
         p.disc(cx + 16, 88, 3.5f, {1.0f, 1.0f, 1.0f}, 0.8f);
     }
     m.texture = m.addTexture(p);
-    // Far, the ball fills its 20 pixels: ten sides and four bands keep its outline within half a
+    // Far, the ball fills its 20 pixels: ten sides and four bands keep its outline within a
     // pixel of round.
     if (detail == Detail::Far) {
         m.ellipsoid({0, 0, 0}, {2, 2, 2}, 10, 4, WHOLE);
