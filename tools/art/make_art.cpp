@@ -1,6 +1,6 @@
 // Writes the game's art into the data folder: the sixteen model files, the far models of the
-// detailed board objects, the font sheet and the backdrop. Run at build time; the same bytes every
-// run.
+// detailed board objects, the font sheet and the backdrop. Run at build time; the same bytes
+// every run.
 //   glimmer-make-art OUTPUT_FOLDER FONT_FILE
 #include <cstdio>
 #include <string>
