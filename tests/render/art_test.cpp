@@ -1,8 +1,9 @@
 // The generated art against the rules that place it: the font sheet's glyph order, every model
 // on the floor and inside its square once drawn, faces turned outward, the turret's emitter on
 // the beam's course for every turret setting, the carousel's labels facing the viewer at their
-// entries, the painted light the unlit and added models rely on, and the same bytes on every run
-// of the generator.
+// entries, the painted light the unlit and added models rely on, far models that stand in for
+// the normal ones at a fraction of the triangles, and the same bytes on every run of the
+// generator.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "render/model.h"
 #include "render/text.h"
 #include "render/world_draw.h"
+#include "tools/art/models.h"
 #include "tools/art/pictures.h"
 #include "world/beam_path.h"
 #include "world/level_grid.h"
@@ -56,9 +58,34 @@ struct Loaded {
     }
 };
 
-void load(int slot, Loaded& out) {
-    const std::string path = std::string(GLIMMER_DATA_DIR) + "/" + (modelFileName(slot) + 5);
+// The board objects drawn from a far model when their square is small on screen.
+const int farSlots[] = {MODEL_TURRET,       MODEL_BULLDOZER,       MODEL_EXPLOSION,
+                        MODEL_BALLOON,      MODEL_POWDER_KEG,      MODEL_CRUMBLING_WALL,
+                        MODEL_WOODEN_CRATE, MODEL_FIXED_METAL_BOX, MODEL_METAL_BALL};
+bool hasFar(int slot) {
+    return std::find(std::begin(farSlots), std::end(farSlots), slot) != std::end(farSlots);
+}
+
+// The slot's model file, or its far model.
+void load(int slot, Loaded& out, bool far = false) {
+    const std::string name = modelFileName(slot) + 5;
+    const std::string path =
+        std::string(GLIMMER_DATA_DIR) + "/" + (far ? art::farFileName(name) : name);
     out.result = readModelFile(path.c_str(), out.model, out.textures);
+}
+
+// Normal and far model files of a slot, for the rules both have to keep.
+struct Version {
+    int slot;
+    bool far;
+};
+std::vector<Version> versions(int slot) {
+    std::vector<Version> v{{slot, false}};
+    if (hasFar(slot)) v.push_back({slot, true});
+    return v;
+}
+std::string describe(Version v) {
+    return std::string(modelFileName(v.slot)) + (v.far ? " (far)" : "");
 }
 
 TEST(FontSheet, GlyphsSitWhereTheGlyphTableLooksForThem) {
@@ -77,25 +104,27 @@ TEST(FontSheet, GlyphsSitWhereTheGlyphTableLooksForThem) {
 
 TEST(GeneratedModels, LoadWithOutwardFacesAndPowerOfTwoTextures) {
     for (int slot = 0; slot < MODEL_FILE_COUNT; ++slot) {
-        SCOPED_TRACE(modelFileName(slot));
-        Loaded m;
-        load(slot, m);
-        ASSERT_EQ(m.result, MODEL_LOADED);
-        EXPECT_GT(m.model.faceCount, 0);
-        EXPECT_GT(m.model.textureCount, 0);
-        int inward = 0;
-        for (int32_t i = 0; i < m.model.faceCount; ++i) {
-            const Face& f = m.model.faces[i];
-            const P3 a = m.vertex(f.vertex[0]), b = m.vertex(f.vertex[1]),
-                     c = m.vertex(f.vertex[2]);
-            const P3 n = m.normal(f.normal[0]), n1 = m.normal(f.normal[1]),
-                     n2 = m.normal(f.normal[2]);
-            const P3 mean{n.x + n1.x + n2.x, n.y + n1.y + n2.y, n.z + n1.z + n2.z};
-            if (dotP(crossP(sub(b, a), sub(c, a)), mean) <= 0) ++inward;
+        for (const Version v : versions(slot)) {
+            SCOPED_TRACE(describe(v));
+            Loaded m;
+            load(v.slot, m, v.far);
+            ASSERT_EQ(m.result, MODEL_LOADED);
+            EXPECT_GT(m.model.faceCount, 0);
+            EXPECT_GT(m.model.textureCount, 0);
+            int inward = 0;
+            for (int32_t i = 0; i < m.model.faceCount; ++i) {
+                const Face& f = m.model.faces[i];
+                const P3 a = m.vertex(f.vertex[0]), b = m.vertex(f.vertex[1]),
+                         c = m.vertex(f.vertex[2]);
+                const P3 n = m.normal(f.normal[0]), n1 = m.normal(f.normal[1]),
+                         n2 = m.normal(f.normal[2]);
+                const P3 mean{n.x + n1.x + n2.x, n.y + n1.y + n2.y, n.z + n1.z + n2.z};
+                if (dotP(crossP(sub(b, a), sub(c, a)), mean) <= 0) ++inward;
+            }
+            EXPECT_EQ(inward, 0) << "faces turned clockwise seen from outside";
+            // The loader has already refused any side that is not a power of two.
+            for (const TextureImage& t : m.textures) EXPECT_LE(t.width, 1024);
         }
-        EXPECT_EQ(inward, 0) << "faces turned clockwise seen from outside";
-        // The loader has already refused any side that is not a power of two.
-        for (const TextureImage& t : m.textures) EXPECT_LE(t.width, 1024);
     }
 }
 
@@ -116,27 +145,32 @@ TEST(GeneratedModels, BoardObjectsStandOnTheFloorInsideTheirSquare) {
         {MODEL_METAL_BALL, 0, 1, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(modelFileName(c.slot));
-        Loaded m;
-        load(c.slot, m);
-        ASSERT_EQ(m.result, MODEL_LOADED);
-        double bottom = 1e9, reach = 0, side = 0;
-        for (int32_t i = 0; i < m.model.vertexCount; ++i) {
-            const P3 p = m.vertex(i);
-            bottom = std::min(bottom, p.y * c.scale + c.lift);
-            reach = std::max(reach, std::hypot(p.x, p.z) * c.scale);
-            side = std::max(side, std::max(std::fabs(p.x), std::fabs(p.z)) * c.scale);
+        for (const Version v : versions(c.slot)) {
+            SCOPED_TRACE(describe(v));
+            Loaded m;
+            load(v.slot, m, v.far);
+            ASSERT_EQ(m.result, MODEL_LOADED);
+            double bottom = 1e9, reach = 0, side = 0;
+            for (int32_t i = 0; i < m.model.vertexCount; ++i) {
+                const P3 p = m.vertex(i);
+                bottom = std::min(bottom, p.y * c.scale + c.lift);
+                reach = std::max(reach, std::hypot(p.x, p.z) * c.scale);
+                side = std::max(side, std::max(std::fabs(p.x), std::fabs(p.z)) * c.scale);
+            }
+            EXPECT_NEAR(bottom, -2.0, 0.02) << "stands on the floor";
+            EXPECT_LE(c.turnsFreely ? reach : side, 2.0 + 1e-4) << "inside its square";
         }
-        EXPECT_NEAR(bottom, -2.0, 0.02) << "stands on the floor";
-        EXPECT_LE(c.turnsFreely ? reach : side, 2.0 + 1e-4) << "inside its square";
     }
     // The explosion also starts from the floor at its smallest size.
-    Loaded fire;
-    load(MODEL_EXPLOSION, fire);
-    double lowest = 1e9;
-    for (int32_t i = 0; i < fire.model.vertexCount; ++i)
-        lowest = std::min(lowest, fire.vertex(i).y);
-    EXPECT_NEAR(lowest, 0.0, 1e-4);
+    for (const Version v : versions(MODEL_EXPLOSION)) {
+        SCOPED_TRACE(describe(v));
+        Loaded fire;
+        load(v.slot, fire, v.far);
+        double lowest = 1e9;
+        for (int32_t i = 0; i < fire.model.vertexCount; ++i)
+            lowest = std::min(lowest, fire.vertex(i).y);
+        EXPECT_NEAR(lowest, 0.0, 1e-4);
+    }
 }
 
 TEST(GeneratedModels, FloorIsOneTileRepeatingOncePerSquareWhenScaledTwentyTimes) {
@@ -199,51 +233,93 @@ void lensCentres(const Loaded& m, P3& a, P3& b) {
 }
 
 TEST(GeneratedModels, TurretEmitterLinesUpWithTheBeamForEverySetting) {
-    Loaded m;
-    load(MODEL_TURRET, m);
-    ASSERT_EQ(m.result, MODEL_LOADED);
-    P3 lensA{}, lensB{};
-    lensCentres(m, lensA, lensB);
-    ASSERT_GT(std::hypot(lensA.x - lensB.x, lensA.z - lensB.z), 1.5) << "two lenses, far apart";
+    for (const Version v : versions(MODEL_TURRET)) {
+        SCOPED_TRACE(describe(v));
+        Loaded m;
+        load(v.slot, m, v.far);
+        ASSERT_EQ(m.result, MODEL_LOADED);
+        P3 lensA{}, lensB{};
+        lensCentres(m, lensA, lensB);
+        ASSERT_GT(std::hypot(lensA.x - lensB.x, lensA.z - lensB.z), 1.5) << "two lenses, far apart";
 
-    static LevelGrid grid;
-    static BeamPath beam(&grid);
-    struct Pair {
-        int32_t param, param2;
-    };
-    const Pair pairs[] = {{1, 4}, {1, 2}, {2, 1}, {2, 3}, {3, 4}, {3, 2}, {4, 3}, {4, 1}};
-    const double mid[5][2] = {{0, 0}, {2, 0}, {0, 2}, {-2, 0}, {0, -2}};
-    for (const Pair& pair : pairs) {
-        SCOPED_TRACE(::testing::Message() << "param " << pair.param << ", param2 " << pair.param2);
-        for (Cell& c : grid.cells) c = Cell{};
-        Cell& turret = grid.cells[cellIndex(10, 10)];
-        turret.cellType = CELL_TURRET;
-        turret.beamRule = BEAM_STOP;
-        turret.param = pair.param;
-        turret.param2 = pair.param2;
-        beam.startBeam();
-        beam.resetBeam();
-        beam.traceBeam();
-        ASSERT_NE(beam.firstNode, nullptr);
-        const BeamNode* first = beam.firstNode->nextNode;
-        ASSERT_NE(first, nullptr);
-        // The first drawn segment, relative to the turret square's centre.
-        const double ox = 4.0 * (first->column - 10), oz = 4.0 * (first->row - 10);
-        const P3 from{ox + mid[first->entrySide][0], 0, oz + mid[first->entrySide][1]};
-        const P3 to{ox + mid[first->exitSide][0], 0, oz + mid[first->exitSide][1]};
-        const double turn = turretAngle(pair.param, pair.param2) - 90.0;
-        const P3 ends[2] = {turnY(lensA, turn), turnY(lensB, turn)};
-        const P3 course = sub(to, from);
-        const double length = std::sqrt(dotP(course, course));
-        for (const P3& e : ends) {
-            const P3 off = sub(e, from);
-            const double distance = std::fabs(off.x * course.z - off.z * course.x) / length;
-            EXPECT_LT(distance, 0.05) << "a lens off the beam's line";
-            EXPECT_NEAR(e.y, 0.0, 0.05) << "the lens at the beam's height";
+        static LevelGrid grid;
+        static BeamPath beam(&grid);
+        struct Pair {
+            int32_t param, param2;
+        };
+        const Pair pairs[] = {{1, 4}, {1, 2}, {2, 1}, {2, 3}, {3, 4}, {3, 2}, {4, 3}, {4, 1}};
+        const double mid[5][2] = {{0, 0}, {2, 0}, {0, 2}, {-2, 0}, {0, -2}};
+        for (const Pair& pair : pairs) {
+            SCOPED_TRACE(::testing::Message()
+                         << "param " << pair.param << ", param2 " << pair.param2);
+            for (Cell& c : grid.cells) c = Cell{};
+            Cell& turret = grid.cells[cellIndex(10, 10)];
+            turret.cellType = CELL_TURRET;
+            turret.beamRule = BEAM_STOP;
+            turret.param = pair.param;
+            turret.param2 = pair.param2;
+            beam.startBeam();
+            beam.resetBeam();
+            beam.traceBeam();
+            ASSERT_NE(beam.firstNode, nullptr);
+            const BeamNode* first = beam.firstNode->nextNode;
+            ASSERT_NE(first, nullptr);
+            // The first drawn segment, relative to the turret square's centre.
+            const double ox = 4.0 * (first->column - 10), oz = 4.0 * (first->row - 10);
+            const P3 from{ox + mid[first->entrySide][0], 0, oz + mid[first->entrySide][1]};
+            const P3 to{ox + mid[first->exitSide][0], 0, oz + mid[first->exitSide][1]};
+            const double turn = turretAngle(pair.param, pair.param2) - 90.0;
+            const P3 ends[2] = {turnY(lensA, turn), turnY(lensB, turn)};
+            const P3 course = sub(to, from);
+            const double length = std::sqrt(dotP(course, course));
+            for (const P3& e : ends) {
+                const P3 off = sub(e, from);
+                const double distance = std::fabs(off.x * course.z - off.z * course.x) / length;
+                EXPECT_LT(distance, 0.05) << "a lens off the beam's line";
+                EXPECT_NEAR(e.y, 0.0, 0.05) << "the lens at the beam's height";
+            }
+            // The beam leaves the square beyond the tube, not back through it.
+            const P3 centre{(ends[0].x + ends[1].x) / 2, 0, (ends[0].z + ends[1].z) / 2};
+            EXPECT_GT(dotP(course, sub(from, centre)), 0.0);
         }
-        // The beam leaves the square beyond the tube, not back through it.
-        const P3 centre{(ends[0].x + ends[1].x) / 2, 0, (ends[0].z + ends[1].z) / 2};
-        EXPECT_GT(dotP(course, sub(from, centre)), 0.0);
+    }
+}
+
+// A far model is drawn in place of the normal one with the very same transforms, at 24 pixels a
+// square and less: it must fill the same box to within a pixel at that size, from about a third
+// of the triangles (the fireball's lumps need six columns round: 36 of its 100).
+TEST(GeneratedModels, FarModelsFillTheSameBoxFromAThirdOfTheTriangles) {
+    const double pixel = 4.0 / 24.0;
+    for (const int slot : farSlots) {
+        SCOPED_TRACE(modelFileName(slot));
+        Loaded normal, far;
+        load(slot, normal);
+        load(slot, far, true);
+        ASSERT_EQ(normal.result, MODEL_LOADED);
+        ASSERT_EQ(far.result, MODEL_LOADED);
+        EXPECT_LE(100 * far.model.faceCount, 36 * normal.model.faceCount);
+        // Bounds of the corners the faces use.
+        auto bounds = [](const Loaded& m, P3& lo, P3& hi) {
+            lo = {1e9, 1e9, 1e9};
+            hi = {-1e9, -1e9, -1e9};
+            for (int32_t i = 0; i < m.model.faceCount; ++i) {
+                for (const int32_t k : m.model.faces[i].vertex) {
+                    const P3 p = m.vertex(k);
+                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+                }
+            }
+        };
+        P3 lo{}, hi{}, farLo{}, farHi{};
+        bounds(normal, lo, hi);
+        bounds(far, farLo, farHi);
+        const double scale = slot == MODEL_EXPLOSION ? 2.5 : slot == MODEL_BALLOON ? 1.5 : 1.0;
+        const P3 gaps[2] = {sub(farLo, lo), sub(farHi, hi)};
+        for (const P3& g : gaps) {
+            EXPECT_LE(std::fabs(g.x) * scale, pixel);
+            EXPECT_LE(std::fabs(g.y) * scale, pixel);
+            EXPECT_LE(std::fabs(g.z) * scale, pixel);
+        }
     }
 }
 
@@ -363,17 +439,23 @@ TEST(ArtGenerator, WritesTheSameBytesEveryRun) {
     const std::string command =
         std::string(GLIMMER_MAKE_ART) + " " + dir.string() + " " + GLIMMER_ART_FONT;
     ASSERT_EQ(std::system(command.c_str()), 0);
-    int compared = 0;
+    // The build's data folder holds exactly what the generator writes, byte for byte.
+    std::vector<std::string> built, written;
     for (const auto& entry : fs::directory_iterator(GLIMMER_DATA_DIR)) {
         const std::string name = entry.path().filename().string();
         if (name.find(".3DOBJ") == std::string::npos && name != "font.bmp" &&
             name != "background.bmp") {
             continue;
         }
+        built.push_back(name);
         EXPECT_EQ(bytesOf(entry.path()), bytesOf(dir / name)) << name;
-        ++compared;
     }
-    EXPECT_EQ(compared, 18);
+    for (const auto& entry : fs::directory_iterator(dir))
+        written.push_back(entry.path().filename().string());
+    std::sort(built.begin(), built.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(built, written);
     fs::remove_all(dir);
 }
 

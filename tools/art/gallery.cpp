@@ -1,7 +1,8 @@
 // Renders every model of the game, the font sheet, the backdrop and four sample screens into one
 // PNG, so anyone can look at the art. With a third argument it also writes every screen and
-// state of the game, each as a PNG of its own, into that folder. The screens are drawn by the
-// game's own drawers. Needs a display (run it under Xvfb):
+// state of the game, each as a PNG of its own, into that folder, and far-models.png: each board
+// object's normal and far model side by side, at 20 and at 60 pixels a square. The screens are
+// drawn by the game's own drawers. Needs a display (run it under Xvfb):
 //   glimmer-gallery BUILD_FOLDER OUTPUT.png [SCREENS_FOLDER]      (BUILD_FOLDER holds data/)
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -47,6 +48,17 @@ struct Canvas {
                         static_cast<size_t>(w) * 3);
         }
     }
+    // The same, each pixel enlarged to k x k, so a picture of a few pixels can be looked at.
+    void grabEnlarged(int x, int y, int w, int h, int k) {
+        Canvas small(w, h);
+        small.grab(0, 0, w, h);
+        for (int row = 0; row < h * k; ++row) {
+            for (int column = 0; column < w * k; ++column) {
+                std::memcpy(&rgb[(static_cast<size_t>(y + row) * width + x + column) * 3],
+                            &small.rgb[(static_cast<size_t>(row / k) * w + column / k) * 3], 3);
+            }
+        }
+    }
     bool writePng(const char* path) const { return ::writePng(path, width, height, rgb); }
 };
 
@@ -73,33 +85,8 @@ struct Tile {
     float r, g, b;
 };
 
-void drawModelTile(const Tile& tile) {
-    glViewport(0, 0, TILE, TILE);
-    glClearColor(0.12f, 0.12f, 0.16f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Model& model = modelSlots[tile.slot];
-    float radius = 0;
-    for (int32_t i = 0; i < model.vertexCount; ++i) {
-        const float* p = model.vertices + 3 * i;
-        radius = std::fmax(radius, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
-    }
-    const bool board = tile.slot <= MODEL_METAL_BALL && tile.slot != MODEL_EMBLEM &&
-                       tile.slot != MODEL_MENU_1 && tile.slot != MODEL_MENU_2 &&
-                       tile.slot != MODEL_MENU_3 && tile.slot != MODEL_FLOOR;
-    if (board) radius = 3.2f;
-    // Camera on the projection, as in play, from a three-quarter view above.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40, 1, 0.5, 500);
-    const float d = radius * 2.9f;
-    gluLookAt(d * 0.55, d * 0.6, d * 0.75, 0, board ? -0.6 : 0, 0, 0, 1, 0);
-    placeLight(6, 20, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (board || tile.slot == MODEL_FLOOR) {
-        drawFloor();
-        if (tile.slot == MODEL_FLOOR) return;
-    }
+// The model in the tile's look, with the transforms the board drawing gives it.
+void drawInLook(const Tile& tile, const Model& model) {
     glColor4f(tile.r, tile.g, tile.b, tile.look == Look::Shiny ? 0.8f : 1.0f);
     switch (tile.look) {
         case Look::Lit:
@@ -135,6 +122,86 @@ void drawModelTile(const Tile& tile) {
     glEnable(GL_LIGHTING);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+}
+
+void drawModelTile(const Tile& tile) {
+    const Model& model = modelSlots[tile.slot];
+    glViewport(0, 0, TILE, TILE);
+    glClearColor(0.12f, 0.12f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    float radius = 0;
+    for (int32_t i = 0; i < model.vertexCount; ++i) {
+        const float* p = model.vertices + 3 * i;
+        radius = std::fmax(radius, std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+    }
+    const bool board = tile.slot <= MODEL_METAL_BALL && tile.slot != MODEL_EMBLEM &&
+                       tile.slot != MODEL_MENU_1 && tile.slot != MODEL_MENU_2 &&
+                       tile.slot != MODEL_MENU_3 && tile.slot != MODEL_FLOOR;
+    if (board) radius = 3.2f;
+    // Camera on the projection, as in play, from a three-quarter view above.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40, 1, 0.5, 500);
+    const float d = radius * 2.9f;
+    gluLookAt(d * 0.55, d * 0.6, d * 0.75, 0, board ? -0.6 : 0, 0, 0, 1, 0);
+    placeLight(6, 20, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (board || tile.slot == MODEL_FLOOR) {
+        drawFloor();
+        if (tile.slot == MODEL_FLOOR) return;
+    }
+    drawInLook(tile, model);
+}
+
+// A board object on its square, from the play camera's pitch, in a size x size viewport where
+// the square is `square` pixels across.
+void drawOnSquare(const Tile& tile, const Model& model, int size, int square) {
+    glViewport(0, 0, size, size);
+    glClearColor(0.12f, 0.12f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const double fov = 40, distance = 4.0 * size / (2.0 * square * std::tan(fov / 2 * M_PI / 180));
+    gluPerspective(fov, 1, 0.5, 500);
+    const double pitch = 60 * M_PI / 180, yaw = 30 * M_PI / 180;
+    gluLookAt(distance * std::cos(pitch) * std::sin(yaw), distance * std::sin(pitch),
+              distance * std::cos(pitch) * std::cos(yaw), 0, -0.6, 0, 0, 1, 0);
+    placeLight(6, 20, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    drawFloor();
+    drawInLook(tile, model);
+}
+
+// One row per board object with a far model: normal and far at 20 pixels a square (enlarged
+// four times), then normal and far at 60.
+bool writeFarSheet(const Tile* tiles, int count, const char* path) {
+    constexpr int CELL = 192;
+    std::vector<const Tile*> rows;
+    static Model far[MODEL_FILE_COUNT];
+    for (int i = 0; i < count; ++i) {
+        std::string name = modelFileName(tiles[i].slot);
+        name.insert(name.rfind('.'), "-far");
+        Model& m = far[tiles[i].slot];
+        if (m.loadModel(name.c_str()) != MODEL_LOADED) continue;
+        m.buildModelList();
+        rows.push_back(&tiles[i]);
+    }
+    Canvas sheet(4 * CELL, static_cast<int>(rows.size()) * CELL);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Tile& tile = *rows[r];
+        const Model* models[2] = {&modelSlots[tile.slot], &far[tile.slot]};
+        const int y = static_cast<int>(r) * CELL;
+        for (int k = 0; k < 2; ++k) {
+            drawOnSquare(tile, *models[k], CELL / 4, 20);
+            sheet.grabEnlarged(k * CELL, y, CELL / 4, CELL / 4, 4);
+            drawOnSquare(tile, *models[k], CELL, 60);
+            label(k == 0 ? tile.name : "FAR");
+            sheet.grab((2 + k) * CELL, y, CELL, CELL);
+        }
+    }
+    return sheet.writePng(path);
 }
 
 // A square of the sample board.
@@ -460,6 +527,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "cannot write %s\n", path.c_str());
                 shotsWritten = false;
             }
+        }
+        const std::string sheet = std::string(screensFolder) + "/far-models.png";
+        if (!writeFarSheet(tiles, static_cast<int>(std::size(tiles)), sheet.c_str())) {
+            std::fprintf(stderr, "cannot write %s\n", sheet.c_str());
+            shotsWritten = false;
         }
     }
 

@@ -1,5 +1,6 @@
-// Writes the game's art into the data folder: the sixteen model files, the font sheet and the
-// backdrop. Run at build time; the same bytes every run.
+// Writes the game's art into the data folder: the sixteen model files, the far models of the
+// detailed board objects, the font sheet and the backdrop. Run at build time; the same bytes
+// every run.
 //   glimmer-make-art OUTPUT_FOLDER FONT_FILE
 #include <cstdio>
 #include <string>
@@ -19,11 +20,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const art::ModelRecipe& recipe : art::modelRecipes()) {
-        art::Mesh mesh = recipe.build(font);
-        if (recipe.packed) mesh.packTextures();
-        if (!mesh.write(out + recipe.fileName)) {
-            std::fprintf(stderr, "cannot write %s%s\n", out.c_str(), recipe.fileName);
-            return 1;
+        for (const art::Detail detail : {art::Detail::Near, art::Detail::Far}) {
+            if (detail == art::Detail::Far && !recipe.hasFar) continue;
+            art::Mesh mesh = recipe.build(font, detail);
+            if (recipe.packed) mesh.packTextures();
+            const std::string name =
+                detail == art::Detail::Far ? art::farFileName(recipe.fileName) : recipe.fileName;
+            if (!mesh.write(out + name)) {
+                std::fprintf(stderr, "cannot write %s%s\n", out.c_str(), name.c_str());
+                return 1;
+            }
         }
     }
     if (!art::makeFontSheet(font).writeBmp(out + "font.bmp") ||

@@ -105,6 +105,7 @@ Mat basis(Vec3 x, Vec3 y, Vec3 z, Vec3 origin) {
 }
 
 int Mesh::addTexture(Picture picture) {
+    if (textureShrink > 1) picture = picture.shrunk(textureShrink);
     textures.push_back(std::move(picture));
     return static_cast<int>(textures.size()) - 1;
 }
@@ -153,21 +154,21 @@ void Mesh::panel(Vec3 c, Vec3 right, Vec3 up, UvRect uv, int nx, int ny) {
     }
 }
 
-void Mesh::box(Vec3 lo, Vec3 hi, const UvRect f[6], int cells) {
+void Mesh::box(Vec3 lo, Vec3 hi, const UvRect f[6], int cells, unsigned sides) {
     const Vec3 c = (lo + hi) * 0.5f;
     const Vec3 h = (hi - lo) * 0.5f;
     const Vec3 X{h.x, 0, 0}, Y{0, h.y, 0}, Z{0, 0, h.z};
-    panel(c + X, Z * -1, Y, f[0], cells, cells);
-    panel(c - X, Z, Y, f[1], cells, cells);
-    panel(c + Y, X, Z * -1, f[2], cells, cells);
-    panel(c - Y, X, Z, f[3], cells, cells);
-    panel(c + Z, X, Y, f[4], cells, cells);
-    panel(c - Z, X * -1, Y, f[5], cells, cells);
+    if (sides & RIGHT) panel(c + X, Z * -1, Y, f[0], cells, cells);
+    if (sides & LEFT) panel(c - X, Z, Y, f[1], cells, cells);
+    if (sides & TOP) panel(c + Y, X, Z * -1, f[2], cells, cells);
+    if (sides & BOTTOM) panel(c - Y, X, Z, f[3], cells, cells);
+    if (sides & FRONT) panel(c + Z, X, Y, f[4], cells, cells);
+    if (sides & BACK) panel(c - Z, X * -1, Y, f[5], cells, cells);
 }
 
-void Mesh::box(Vec3 lo, Vec3 hi, UvRect all, int cells) {
+void Mesh::box(Vec3 lo, Vec3 hi, UvRect all, int cells, unsigned sides) {
     const UvRect f[6] = {all, all, all, all, all, all};
-    box(lo, hi, f, cells);
+    box(lo, hi, f, cells, sides);
 }
 
 void Mesh::lathe(const std::vector<Vec2>& profile, int segments, UvRect uv) {
@@ -246,6 +247,18 @@ void Mesh::cylinder(Vec3 a, Vec3 b, float r, int segments, UvRect side, UvRect e
     place = saved;
 }
 
+void Mesh::tube(Vec3 a, Vec3 b, float r, int segments, UvRect side) {
+    const Vec3 axis = b - a;
+    const Vec3 dir = normalize(axis);
+    const Vec3 helper = std::fabs(dir.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+    const Vec3 x = normalize(cross(helper, dir));
+    const Vec3 z = cross(x, dir);
+    const Mat saved = place;
+    place = place * basis(x, axis, z, a);
+    lathe({{r, 0}, {r, 1}}, segments, side);
+    place = saved;
+}
+
 void Mesh::prism(const std::vector<Vec2>& outline, float z0, float z1, UvRect side, UvRect ends) {
     const size_t count = outline.size();
     std::vector<float> along(count + 1, 0.0f);
@@ -297,7 +310,7 @@ void Mesh::packTextures() {
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return textures[a].height() > textures[b].height();
     });
-    int width = 256;
+    int width = 256 / textureShrink;
     for (const Picture& p : textures) {
         while (width < p.width() + 2 * pad) width *= 2;
     }

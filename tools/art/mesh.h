@@ -72,6 +72,9 @@ struct Mesh {
 
     Mat place;        // applied to everything added
     int texture = 0;  // texture of the faces added
+    // Pictures added are reduced by this factor per side: a far model, seen some 20 pixels
+    // across, only aliases the full-size pictures (the textures are not mipmapped).
+    int textureShrink = 1;
 
     int addTexture(Picture picture);
     int vertex(Vec3 p, Vec2 uv);
@@ -84,9 +87,21 @@ struct Mesh {
     // cross(right, up); split into nx x ny cells so the lighting has vertices to work with.
     void panel(Vec3 c, Vec3 right, Vec3 up, UvRect uv, int nx = 1, int ny = 1);
     // An axis-aligned box; uv per face in the order +x, -x, +y, -y, +z, -z. A face seen from
-    // outside has its texture upright (+y up on the sides, -z up on top, +z up below).
-    void box(Vec3 lo, Vec3 hi, const UvRect faces[6], int cells = 1);
-    void box(Vec3 lo, Vec3 hi, UvRect all, int cells = 1);
+    // outside has its texture upright (+y up on the sides, -z up on top, +z up below). `sides`
+    // leaves out the faces not named, such as a bottom that stands on the floor and is never
+    // seen.
+    enum Side : unsigned {
+        RIGHT = 1,   // +x
+        LEFT = 2,    // -x
+        TOP = 4,     // +y
+        BOTTOM = 8,  // -y
+        FRONT = 16,  // +z
+        BACK = 32,   // -z
+        ALL_SIDES = 63,
+        ALL_BUT_BOTTOM = ALL_SIDES & ~BOTTOM,
+    };
+    void box(Vec3 lo, Vec3 hi, const UvRect faces[6], int cells = 1, unsigned sides = ALL_SIDES);
+    void box(Vec3 lo, Vec3 hi, UvRect all, int cells = 1, unsigned sides = ALL_SIDES);
     // Turns a profile of (radius, height) points, bottom to top along the outside, about the
     // y axis. A point given twice makes a sharp crease there. s runs once around, t up the
     // profile by length.
@@ -95,6 +110,8 @@ struct Mesh {
     void ellipsoid(Vec3 c, Vec3 radii, int segments, int rings, UvRect uv);
     // A closed tube of radius r from a to b with flat ends.
     void cylinder(Vec3 a, Vec3 b, float r, int segments, UvRect side, UvRect ends);
+    // The same tube open at both ends, for ends that are hidden or dressed otherwise.
+    void tube(Vec3 a, Vec3 b, float r, int segments, UvRect side);
     // A convex polygon (counter-clockwise in local x, y) pushed from z0 to z1. The sides take s
     // along the outline, t along z; the ends take the polygon's own x, y over its bounding box
     // mapped into `ends`.
@@ -106,7 +123,8 @@ struct Mesh {
     // Packs all textures into one picture and moves every texture coordinate into its own region,
     // so the model binds one texture and draws in one go (each bind splits the model's list into
     // another draw, and per-draw costs add up over 400 squares). Texture coordinates must lie in
-    // 0..1 (no repeats) for a model that has more than one texture.
+    // 0..1 (no repeats) for a model that has more than one texture. The picture is at least
+    // 256 / textureShrink wide.
     void packTextures();
 
     // Lengthens every normal by k: OpenGL scales normals with the model-view matrix, and a model

@@ -1,7 +1,9 @@
 #include "tools/art/models.h"
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+#include <string>
 
 #include "tools/art/textures.h"
 
@@ -11,13 +13,22 @@ namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 const UvRect WHOLE{0, 0, 1, 1};
 
+// An empty mesh for the detail asked for. Far models are seen some 20 pixels across: their
+// pictures are reduced by 4 per side, where the full ones would only alias.
+Mesh blank(Detail detail) {
+    Mesh m;
+    if (detail == Detail::Far) m.textureShrink = 4;
+    return m;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Turret: a plinth with warning stripes, a power unit, and the emitter tube lying along the
 // chord between the midpoints of the two sides the turret's parameters name. Turned by the
 // turret table, that chord is where the beam leaves the square, in either direction along it,
 // so the tube carries a lens at both ends.
-Mesh turret(Typeface&) {
-    Mesh m;
+Mesh turret(Typeface&, Detail detail) {
+    Mesh m = blank(detail);
+    const bool far = detail == Detail::Far;
     // Enamel white over the grey floor, with a black tube, red vents and glowing lenses: the
     // one object the player looks for first stands out from every floor tile.
     const int metal = m.addTexture(steelPlate(128, 128, {0.97f, 0.96f, 0.92f}, 0, 11));
@@ -29,17 +40,49 @@ Mesh turret(Typeface&) {
         ventsPicture.rect(20, y, 108, y + 3.5f, {0.04f, 0.04f, 0.05f});
     }
     const int vents = m.addTexture(ventsPicture);
-    const int tube = m.addTexture(brushedMetal(64, 64, {0.16f, 0.17f, 0.2f}, 0.5f, 13));
+    Picture tubePicture = brushedMetal(64, 64, {0.16f, 0.17f, 0.2f}, 0.5f, 13);
+    if (far) {
+        // The cooling rings, too thin to stand out from the tube at this size, painted on.
+        for (float t : {0.125f, 0.875f})
+            tubePicture.rect(0, 64 * (t - 0.04f), 64, 64 * (t + 0.04f), {0.97f, 0.96f, 0.92f});
+    }
+    const int tube = m.addTexture(tubePicture);
 
-    // Plinth: striped rim, bevelled metal top.
+    // Plinth: striped rim, bevelled metal top (far: a low cone, the bevel under a pixel).
     m.texture = hazard;
     m.lathe({{1.85f, -2.0f}, {1.85f, -1.72f}}, 8, WHOLE);
     m.texture = metal;
-    m.lathe({{1.85f, -1.72f}, {1.65f, -1.55f}, {1.65f, -1.55f}, {0.0f, -1.55f}}, 8, WHOLE);
+    if (far) {
+        m.lathe({{1.85f, -1.72f}, {0.0f, -1.55f}}, 8, WHOLE);
+    } else {
+        m.lathe({{1.85f, -1.72f}, {1.65f, -1.55f}, {1.65f, -1.55f}, {0.0f, -1.55f}}, 8, WHOLE);
+    }
 
     // Everything else in the frame of the chord: x along it, z toward the square's centre.
     const Vec3 along{0.70710678f, 0, -0.70710678f}, inward{0.70710678f, 0, 0.70710678f};
     m.place = basis(along, {0, 1, 0}, inward, {-1, 0, -1});
+    if (far) {
+        // The power unit with its metal lid as the top face; uprights as three-sided posts; the
+        // feed cable (thinner than a pixel) left out; the lenses are the tube's ends.
+        m.texture = vents;
+        m.box({-0.75f, -1.55f, 0.35f}, {0.75f, -0.35f, 1.5f}, WHOLE, 1,
+              Mesh::ALL_BUT_BOTTOM & ~Mesh::TOP);
+        m.texture = metal;
+        m.box({-0.75f, -1.55f, 0.35f}, {0.75f, -0.35f, 1.5f}, WHOLE, 1, Mesh::TOP);
+        for (float x : {-0.55f, 0.55f}) m.tube({x, -1.55f, 0}, {x, -0.1f, 0}, 0.14f, 3, WHOLE);
+        m.texture = tube;
+        m.tube({-1.0f, 0, 0}, {1.0f, 0, 0}, 0.34f, 6, WHOLE);
+        m.texture = lens;
+        for (float x : {-1.0f, 1.0f}) {
+            // A disc facing out along the tube: local y along x, turned without mirroring.
+            const Mat saved = m.place;
+            m.place = m.place * basis({0, 1, 0}, {x, 0, 0}, {0, 0, -x}, {x, 0, 0});
+            m.lathe({{0.34f, 0}, {0, 0}}, 6, {0, 1, 1, 0});
+            m.place = saved;
+        }
+        m.place = Mat{};
+        return m;
+    }
     m.texture = vents;
     m.box({-0.75f, -1.55f, 0.35f}, {0.75f, -0.45f, 1.5f}, WHOLE);
     m.texture = metal;
@@ -70,7 +113,7 @@ Mesh turret(Typeface&) {
 // ---------------------------------------------------------------------------------------------
 // Movable metal box: drawn unlit and added onto the picture, so its shading is painted in: a
 // bright top, sides with a sheen across them.
-Mesh metalBox(Typeface&) {
+Mesh metalBox(Typeface&, Detail) {
     Mesh m;
     Picture side = steelPlate(128, 128, {0.42f, 0.46f, 0.52f}, 0, 21);
     for (int y = 0; y < 128; ++y) {
@@ -93,11 +136,77 @@ Mesh metalBox(Typeface&) {
     return m;
 }
 
+// The far bulldozer: the same body, cab, tracks and blade without the faces no camera sees
+// (bottoms, the tracks' inner ends) and without the parts under a pixel (exhaust, blade arms);
+// the tracks' rounded ends as a half hexagon, the blade a curved front on a flat back, the
+// beacon painted on the roof.
+struct DozerTextures {
+    int body, cab, tread, wheels, blade;
+};
+
+void bulldozerFar(Mesh& m, const DozerTextures& t) {
+    const float rEnd = 0.36f, yMid = -0.64f, zFront = 0.75f, zBack = -0.95f;
+    const std::vector<Vec2> hexagon = {{zFront, yMid - rEnd}, {zFront + rEnd, yMid},
+                                       {zFront, yMid + rEnd}, {zBack, yMid + rEnd},
+                                       {zBack - rEnd, yMid},  {zBack, yMid - rEnd}};
+    const size_t endFaces = hexagon.size() - 2;
+    m.place = basis({0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0});
+    for (float x : {0.78f, -1.3f}) {
+        m.texture = t.tread;
+        const size_t first = m.faces.size();
+        m.prism(hexagon, -(x + 0.52f), -x, WHOLE, WHOLE);
+        // Sides first (the last one is the bottom), then the end at -(x + 0.52), then the one
+        // at -x; the outer end is the first for the right-hand track.
+        const size_t ends = first + 2 * hexagon.size();
+        const size_t outer = x > 0 ? ends : ends + endFaces;
+        const size_t inner = x > 0 ? ends + endFaces : ends;
+        for (size_t i = outer; i < outer + endFaces; ++i) m.faces[i].texture = t.wheels;
+        m.faces.erase(m.faces.begin() + static_cast<std::ptrdiff_t>(inner),
+                      m.faces.begin() + static_cast<std::ptrdiff_t>(inner + endFaces));
+        m.faces.erase(m.faces.begin() + static_cast<std::ptrdiff_t>(ends - 2),
+                      m.faces.begin() + static_cast<std::ptrdiff_t>(ends));
+    }
+    m.place = Mat{};
+
+    m.texture = t.body;
+    m.box({-0.8f, -0.78f, -1.25f}, {0.8f, -0.05f, 0.95f}, WHOLE, 1, Mesh::ALL_BUT_BOTTOM);
+    // The hood's back is against the cab.
+    m.box({-0.7f, -0.05f, 0.1f}, {0.7f, 0.32f, 0.95f}, {0, 0.3f, 1, 0.9f}, 1,
+          Mesh::ALL_BUT_BOTTOM & ~Mesh::BACK);
+    // The cab's sides up to the roof, the roof its top.
+    m.texture = t.cab;
+    m.box({-0.62f, -0.05f, -1.15f}, {0.62f, 1.06f, 0.02f}, WHOLE, 1,
+          Mesh::ALL_SIDES & ~Mesh::TOP & ~Mesh::BOTTOM);
+    // The roof, with the orange beacon where it stands at (-0.35, -0.6).
+    Picture roof = brushedMetal(128, 128, {0.2f, 0.2f, 0.22f}, 0.3f, 34);
+    roof.disc(128 * 0.25f, 128 * 0.53f, 9, {0.95f, 0.72f, 0.08f});
+    m.texture = m.addTexture(roof);
+    m.panel({0, 1.06f, -0.56f}, {0.7f, 0, 0}, {0, 0, -0.66f}, WHOLE);
+
+    m.texture = t.blade;
+    struct Plate {
+        float y0, y1, tilt, z;
+        UvRect uv;
+    };
+    const Plate plates[] = {{-1.0f, -0.62f, -25.0f, 1.36f, {0, 0, 1, 0.35f}},
+                            {-0.64f, -0.22f, 0.0f, 1.42f, {0, 0.35f, 1, 0.7f}},
+                            {-0.24f, 0.1f, 25.0f, 1.38f, {0, 0.7f, 1, 1}}};
+    for (const Plate& p : plates) {
+        const float yc = (p.y0 + p.y1) / 2;
+        m.place = translate({0, yc, p.z}) * rotateX(p.tilt);
+        m.box({-1.3f, p.y0 - yc, -0.06f}, {1.3f, p.y1 - yc, 0.06f}, p.uv, 1, Mesh::FRONT);
+    }
+    m.place = Mat{};
+    // The back of the bent blade is all but flat: one plate from its lowest to its highest
+    // back edge.
+    m.panel({0, -0.45f, 1.39f}, {-1.3f, 0, 0}, {0, 0.56f, 0}, WHOLE);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bulldozer: yellow body and cab on two tracks, a curved blade in front (+z at heading 0),
 // bottom at y = -1 (it is drawn one unit lower).
-Mesh bulldozer(Typeface&) {
-    Mesh m;
+Mesh bulldozer(Typeface&, Detail detail) {
+    Mesh m = blank(detail);
     Picture bodyPicture = paint(128, 128, {0.95f, 0.72f, 0.08f}, 0.12f, 31);
     bodyPicture.rect(0, 0, 128, 10, {0.15f, 0.12f, 0.05f}, 0.8f);
     for (int i = 0; i < 8; ++i) {  // black and yellow warning band along the bottom
@@ -139,6 +248,10 @@ Mesh bulldozer(Typeface&) {
     const int blade = m.addTexture(bladePicture);
     const int dark = m.addTexture(brushedMetal(32, 32, {0.2f, 0.2f, 0.22f}, 0.3f, 34));
 
+    if (detail == Detail::Far) {
+        bulldozerFar(m, {body, cab, tread, wheels, blade});
+        return m;
+    }
     // Tracks: a stadium outline in (z, y) pushed along x.
     std::vector<Vec2> stadium;
     const float rEnd = 0.36f, yMid = -0.64f, zFront = 0.75f, zBack = -0.95f;
@@ -199,8 +312,8 @@ Mesh bulldozer(Typeface&) {
 // ---------------------------------------------------------------------------------------------
 // Explosion: a lumpy fireball resting on y = 0 (drawn from the floor up and scaled by its size).
 // Its normals are lengthened because it is drawn enlarged by 1 to 5.
-Mesh explosion(Typeface&) {
-    Mesh m;
+Mesh explosion(Typeface&, Detail detail) {
+    Mesh m = blank(detail);
     // Drawn added onto the scene under a red tint, so black is see-through smoke and only the
     // hot parts show: a few white-hot cores in orange flame, broken up by dark, smoky lumps.
     Picture fire(128, 128);
@@ -223,27 +336,38 @@ Mesh explosion(Typeface&) {
         }
     }
     m.texture = m.addTexture(fire);
-    const int segments = 10, rings = 6;
+    // The far fireball is a coarser grid over the same lumps: each of its points takes the lump
+    // of the place it stands in the detailed grid, a tenth further out, since the coarse
+    // outline cuts across the lumps' tips.
+    const bool far = detail == Detail::Far;
+    const int segments = far ? 6 : 10, rings = far ? 4 : 6;
+    const float segmentsF = static_cast<float>(segments), ringsF = static_cast<float>(rings);
+    const float columnStep = far ? 10.0f / 6.0f : 1.0f, rowStep = far ? 1.5f : 1.0f;
+    const float around = segmentsF * columnStep;  // columns of the detailed grid
+    const float outward = far ? 1.1f : 1.0f;
     // Lumps reach 1.2 times the radius: at a normal explosion's peak (drawn 2.5 times as large)
     // the fireball just fills its square.
     const float radius = 0.66f;
     std::vector<int> grid, normalsGrid;
     for (int j = 0; j <= rings; ++j) {
-        const float a = -PI / 2 + PI * static_cast<float>(j) / rings;
+        const float a = -PI / 2 + PI * static_cast<float>(j) / ringsF;
         for (int i = 0; i <= segments; ++i) {
-            const float b = 2 * PI * static_cast<float>(i % segments) / segments;
+            const float column = static_cast<float>(i % segments) * columnStep;
+            const float b = 2 * PI * column / around;
             const Vec3 dir{std::cos(a) * std::cos(b), std::sin(a), -std::cos(a) * std::sin(b)};
             // Ragged: some points stand well out, others sink in.
             const float lump =
                 j == 0 || j == rings
                     ? 1.0f
-                    : std::fmin(1.2f,
-                                0.45f + 1.0f * fractal(static_cast<float>(i % segments) * 1.3f,
-                                                       static_cast<float>(j) * 1.3f, 2, 42));
+                    : std::fmin(
+                          1.2f,
+                          (0.45f + 1.0f * fractal(column * 1.3f,
+                                                  static_cast<float>(j) * rowStep * 1.3f, 2, 42)) *
+                              outward);
             Vec3 p = dir * (radius * lump) + Vec3{0, radius, 0};
             p.y = std::fmax(p.y, 0.0f);
-            grid.push_back(
-                m.vertex(p, {static_cast<float>(i) / segments * 2, static_cast<float>(j) / rings}));
+            grid.push_back(m.vertex(p, {static_cast<float>(i) * columnStep / around * 2,
+                                        static_cast<float>(j) / ringsF}));
             normalsGrid.push_back(m.normal(dir));
         }
     }
@@ -261,8 +385,9 @@ Mesh explosion(Typeface&) {
 // ---------------------------------------------------------------------------------------------
 // Balloon: a pale teardrop that takes the colour it is drawn in, a knot and a string down to
 // the floor. Drawn enlarged by 1.5, so its normals are 1.5 long.
-Mesh balloon(Typeface&) {
-    Mesh m;
+Mesh balloon(Typeface&, Detail detail) {
+    Mesh m = blank(detail);
+    const bool far = detail == Detail::Far;
     Picture skin(128, 128);
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
@@ -279,8 +404,9 @@ Mesh balloon(Typeface&) {
     }
     m.texture = m.addTexture(skin);
     std::vector<Vec2> profile{{0.0f, -0.36f}, {0.1f, -0.33f}, {0.05f, -0.2f}};
-    for (int i = 0; i <= 7; ++i) {
-        const float a = -PI / 2 + PI * static_cast<float>(i) / 7;
+    const int bands = far ? 4 : 7;
+    for (int i = 0; i <= bands; ++i) {
+        const float a = -PI / 2 + PI * static_cast<float>(i) / static_cast<float>(bands);
         const float lower = 0.5f * (1 - std::sin(a));  // 1 at the bottom, 0 at the top
         const float r = 0.9f * std::cos(a) * (1 - 0.3f * lower * lower);
         profile.push_back({i == 0 ? 0.05f : r, 0.85f + 1.0f * std::sin(a)});
@@ -298,6 +424,14 @@ Mesh balloon(Typeface&) {
         if (i <= skinStart) knotLength += piece;
     }
     const float split = knotLength / length;
+    if (far) {
+        // Far, the knot is under a pixel and the string a straight thread from the skin.
+        m.lathe({profile.begin() + skinStart, profile.end()}, 8, {0, split, 1, 1});
+        m.texture = m.addTexture(paint(16, 16, {0.85f, 0.85f, 0.8f}, 0.1f, 51));
+        m.tube({0, profile[skinStart].t, 0}, {0.0f, -1.3333f, 0}, 0.025f, 3, WHOLE);
+        m.scaleNormals(1.5f);
+        return m;
+    }
     m.lathe({profile.begin(), profile.begin() + skinStart + 1}, 5, {0, 0, 1, split});
     m.lathe({profile.begin() + skinStart, profile.end()}, 12, {0, split, 1, 1});
     m.texture = m.addTexture(paint(16, 16, {0.85f, 0.85f, 0.8f}, 0.1f, 51));
@@ -311,7 +445,7 @@ Mesh balloon(Typeface&) {
 // ---------------------------------------------------------------------------------------------
 // Brick wall: drawn unlit, so its light and shade are painted: the top lit, the sides in two
 // depths of shade. Every face shows bricks of one size: 1 unit long, 2/3 of a unit high.
-Mesh brickWall(Typeface&) {
+Mesh brickWall(Typeface&, Detail) {
     Mesh m;
     const Colour brick{0.9f, 0.44f, 0.3f}, mortar{0.66f, 0.62f, 0.56f};
     const Picture lit = bricks(128, 128, brick, mortar, 6, 4, 0.0f, 61);
@@ -342,7 +476,7 @@ Mesh brickWall(Typeface&) {
 // ---------------------------------------------------------------------------------------------
 // Floor: one tile 4 units wide centred on its origin, in a 20 x 20 grid of cells whose texture
 // coordinates run 0 to 20, so the board (the tile enlarged 20 times) shows one tile per square.
-Mesh floorTile(Typeface&) {
+Mesh floorTile(Typeface&, Detail) {
     Mesh m;
     Picture tile(128, 128);
     for (int y = 0; y < 128; ++y) {
@@ -362,8 +496,8 @@ Mesh floorTile(Typeface&) {
 
 // ---------------------------------------------------------------------------------------------
 // Powder keg: a dark wooden barrel with iron hoops, a red band and a fuse. Turned about y.
-Mesh powderKeg(Typeface& font) {
-    Mesh m;
+Mesh powderKeg(Typeface& font, Detail detail) {
+    Mesh m = blank(detail);
     Picture staves = planks(256, 128, {0.45f, 0.27f, 0.13f}, 12, 81);
     for (float t : {0.1f, 0.9f})
         staves.rect(0, t * 128 - 6, 256, t * 128 + 6, {0.18f, 0.18f, 0.2f});
@@ -376,9 +510,18 @@ Mesh powderKeg(Typeface& font) {
     Picture lidPicture = radialGlow(32, 32, {0.62f, 0.42f, 0.22f}, {0.5f, 0.32f, 0.16f});
     lidPicture.rect(0, 26, 32, 32, {0.2f, 0.2f, 0.22f});  // the iron hoop round the rim
     const int lid = m.addTexture(lidPicture);
-    const int fuse = m.addTexture(paint(16, 16, {0.15f, 0.12f, 0.1f}, 0.2f, 82));
+    const int fuse = m.addTexture(paint(16, 16, {0.15f, 0.12f, 0.1f}, 0.2f, 82));  // near only
     const int spark = m.addTexture(radialGlow(16, 16, {1.0f, 1.0f, 0.8f}, {1.0f, 0.6f, 0.1f}));
     m.texture = side;
+    if (detail == Detail::Far) {
+        // Far: the bulge in two bands, a flat lid, the spark without its fuse (under a pixel).
+        m.lathe({{1.15f, -2.0f}, {1.42f, -0.75f}, {1.15f, 0.5f}}, 8, WHOLE);
+        m.texture = lid;
+        m.lathe({{1.15f, 0.5f}, {0.0f, 0.55f}}, 8, {0, 1, 1, 0});
+        m.texture = spark;
+        m.ellipsoid({0.63f, 1.18f, 0.32f}, {0.2f, 0.2f, 0.2f}, 4, 2, WHOLE);
+        return m;
+    }
     std::vector<Vec2> profile;
     for (int i = 0; i <= 4; ++i) {
         const float t = static_cast<float>(i) / 4;
@@ -397,9 +540,28 @@ Mesh powderKeg(Typeface& font) {
 
 // ---------------------------------------------------------------------------------------------
 // Crumbling wall: a cracked stump of brickwork with a broken, uneven top and rubble at its foot.
-Mesh crumblingWall(Typeface&) {
-    Mesh m;
+Mesh crumblingWall(Typeface&, Detail detail) {
+    Mesh m = blank(detail);
     m.texture = m.addTexture(rubble(128, 128, {0.6f, 0.54f, 0.46f}, {0.2f, 0.18f, 0.16f}, 91));
+    if (detail == Detail::Far) {
+        // Far: a broken top of four larger blocks over the same range of heights, each showing
+        // as much of the stonework as three small ones; the rubble is under a pixel or two.
+        m.box({-1.9f, -2.0f, -1.9f}, {1.9f, -0.6f, 1.9f}, {0, 0, 1, 0.4f}, 1, Mesh::ALL_BUT_BOTTOM);
+        const float heights[2][2] = {{0.8f, -0.2f}, {0.1f, 0.5f}};
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                const float x = -0.95f + 1.9f * fl(i), z = -0.95f + 1.9f * fl(j);
+                const float h = heights[i][j];
+                const float turn = (hash(i, j, 92) - 0.5f) * 10.0f;
+                m.place = translate({x, 0, z}) * rotateY(turn);
+                m.box({-0.84f, -0.65f, -0.84f}, {0.84f, h, 0.84f},
+                      {0.45f * fl(i), 0.4f, 0.45f * fl(i) + 0.53f, 0.4f + 0.3f * (h + 0.65f)}, 1,
+                      Mesh::ALL_BUT_BOTTOM);
+            }
+        }
+        m.place = Mat{};
+        return m;
+    }
     m.box({-1.9f, -2.0f, -1.9f}, {1.9f, -0.6f, 1.9f}, {0, 0, 1, 0.4f});
     // Broken top: blocks of uneven height, a little askew.
     const float heights[3][3] = {{0.4f, -0.1f, 0.8f}, {0.1f, 0.6f, -0.3f}, {0.7f, -0.2f, 0.3f}};
@@ -433,8 +595,8 @@ Mesh crumblingWall(Typeface&) {
 
 // ---------------------------------------------------------------------------------------------
 // Wooden crate: planks in a frame with a diagonal brace on every face.
-Mesh woodenCrate(Typeface&) {
-    Mesh m;
+Mesh woodenCrate(Typeface&, Detail detail) {
+    Mesh m = blank(detail);
     Picture face = planks(128, 128, {0.78f, 0.55f, 0.3f}, 5, 101);
     const Colour frame{0.55f, 0.36f, 0.18f};
     face.rect(0, 0, 128, 16, frame);
@@ -450,21 +612,60 @@ Mesh woodenCrate(Typeface&) {
     face.rect(16, 16, 112, 18, frame * 0.5f, 0.7f);
     face.rect(16, 110, 112, 112, frame * 0.5f, 0.7f);
     m.texture = m.addTexture(face);
-    m.box({-1.6f, -2.0f, -1.6f}, {1.6f, 1.2f, 1.6f}, WHOLE, 2);
+    // Far: one cell a face (the lighting has nothing to vary over 20 pixels), no bottom.
+    if (detail == Detail::Far) {
+        m.box({-1.6f, -2.0f, -1.6f}, {1.6f, 1.2f, 1.6f}, WHOLE, 1, Mesh::ALL_BUT_BOTTOM);
+    } else {
+        m.box({-1.6f, -2.0f, -1.6f}, {1.6f, 1.2f, 1.6f}, WHOLE, 2);
+    }
     return m;
+}
+
+// The far fixed box: one block between the plates' faces and the guards' (the guards stand out
+// less than a pixel), the corner guards painted along the sides' edges and into the top's
+// corners.
+void fixedMetalBoxFar(Mesh& m, const Picture& plate, const Picture& guard) {
+    const float half = 1.78f, top = 1.25f;
+    // The guards are 0.36 wide: that share of each face's width (or depth) from each edge.
+    const float edge = 0.36f / (2 * half);
+    auto withGuards = [&](bool corners) {
+        Picture p = plate;
+        const int n = p.width();
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const float u = (fl(x) + 0.5f) / fl(n), v = (fl(y) + 0.5f) / fl(n);
+                const bool nearU = u < edge || u > 1 - edge, nearV = v < edge || v > 1 - edge;
+                if (corners ? nearU && nearV : nearU) {
+                    p.at(x, y) = guard.at(x % guard.width(), y % guard.height());
+                }
+            }
+        }
+        return p;
+    };
+    const int side = m.addTexture(withGuards(false));
+    const int lid = m.addTexture(withGuards(true));
+    m.texture = side;
+    m.box({-half, -2.0f, -half}, {half, top, half}, WHOLE, 1, Mesh::ALL_BUT_BOTTOM & ~Mesh::TOP);
+    m.texture = lid;
+    m.box({-half, -2.0f, -half}, {half, top, half}, WHOLE, 1, Mesh::TOP);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Fixed metal box: dark riveted plates and heavy corner guards; lit and solid, unlike the
 // shiny movable box.
-Mesh fixedMetalBox(Typeface&) {
-    Mesh m;
+Mesh fixedMetalBox(Typeface&, Detail detail) {
+    Mesh m = blank(detail);
     Picture plate = steelPlate(128, 128, {0.36f, 0.38f, 0.42f}, 6, 111);
     plate.line(22, 22, 106, 106, 6, {0.28f, 0.3f, 0.33f});
     plate.line(22, 106, 106, 22, 6, {0.28f, 0.3f, 0.33f});
+    const Picture guard = brushedMetal(32, 32, {0.25f, 0.26f, 0.28f}, 0.3f, 112);
+    if (detail == Detail::Far) {
+        fixedMetalBoxFar(m, plate, guard);
+        return m;
+    }
     m.texture = m.addTexture(plate);
     m.box({-1.7f, -2.0f, -1.7f}, {1.7f, 1.2f, 1.7f}, WHOLE, 2);
-    m.texture = m.addTexture(brushedMetal(32, 32, {0.25f, 0.26f, 0.28f}, 0.3f, 112));
+    m.texture = m.addTexture(guard);
     for (float x : {-1.0f, 1.0f}) {
         for (float z : {-1.0f, 1.0f}) {
             m.box({x * 1.86f - (x > 0 ? 0.36f : 0), -2.0f, z * 1.86f - (z > 0 ? 0.36f : 0)},
@@ -477,7 +678,7 @@ Mesh fixedMetalBox(Typeface&) {
 // ---------------------------------------------------------------------------------------------
 // The uncle's emblem: a glowing medallion with the mad inventor's goggled face, lying in the
 // ground plane and facing up (+y), its top toward -z. Drawn additively: black adds nothing.
-Mesh emblem(Typeface& font) {
+Mesh emblem(Typeface& font, Detail) {
     Mesh m;
     Picture p(128, 128);
     const Colour gold{1.0f, 0.75f, 0.2f}, green{0.3f, 1.0f, 0.4f};
@@ -519,7 +720,7 @@ Mesh emblem(Typeface& font) {
 // Main menu carousel: an octagonal drum whose four wide faces carry the entries. Entry k faces
 // the viewer when the drum is turned by 90 k + 90 degrees about y: PLAY on -x, QUIT on -z,
 // HELP on +x, CREDITS on +z.
-Mesh menuCarousel(Typeface& font) {
+Mesh menuCarousel(Typeface& font, Detail) {
     Mesh m;
     const char* const labels[4] = {"PLAY", "QUIT", "HELP", "CREDITS"};
     Picture atlas(512, 512);
@@ -579,7 +780,7 @@ Mesh menuCarousel(Typeface& font) {
 // ---------------------------------------------------------------------------------------------
 // Menu halo: a large disc of faint rings and rays far behind the carousel, facing up (+y); the
 // menu stands it up facing the viewer and adds it onto the backdrop at half strength.
-Mesh menuHalo(Typeface&) {
+Mesh menuHalo(Typeface&, Detail) {
     Mesh m;
     Picture p(256, 256);
     for (int y = 0; y < 256; ++y) {
@@ -612,7 +813,7 @@ Mesh menuHalo(Typeface&) {
 // ---------------------------------------------------------------------------------------------
 // Menu title: a flat plate with the game's name, facing up (+y) with its top toward -z; the
 // menu flattens it into the screen plane near the top of the view.
-Mesh menuTitle(Typeface& font) {
+Mesh menuTitle(Typeface& font, Detail) {
     Mesh m;
     Picture p(512, 128);
     const char* const title = "GLIMMERHAUS";
@@ -648,8 +849,8 @@ Mesh menuTitle(Typeface& font) {
 // painted with its highlights alone over black: a thin bright horizon, a pale sky cap, two hard
 // glints of the lamps with a halo, and two thin bright seams that show it roll. Between them
 // the floor shows through, as a mirror would show it.
-Mesh metalBall(Typeface&) {
-    Mesh m;
+Mesh metalBall(Typeface&, Detail detail) {
+    Mesh m = blank(detail);
     Picture p(128, 128);
     for (int y = 0; y < 128; ++y) {
         const float t = static_cast<float>(y) / 127;  // 0 at the bottom pole, 1 at the top
@@ -681,7 +882,13 @@ Mesh metalBall(Typeface&) {
         p.disc(cx + 16, 88, 3.5f, {1.0f, 1.0f, 1.0f}, 0.8f);
     }
     m.texture = m.addTexture(p);
-    m.ellipsoid({0, 0, 0}, {2, 2, 2}, 16, 8, WHOLE);
+    // Far, the ball fills its 20 pixels: ten sides and four bands keep its outline within a
+    // pixel of round.
+    if (detail == Detail::Far) {
+        m.ellipsoid({0, 0, 0}, {2, 2, 2}, 10, 4, WHOLE);
+    } else {
+        m.ellipsoid({0, 0, 0}, {2, 2, 2}, 16, 8, WHOLE);
+    }
     return m;
 }
 
@@ -689,24 +896,29 @@ Mesh metalBall(Typeface&) {
 
 const std::vector<ModelRecipe>& modelRecipes() {
     static const std::vector<ModelRecipe> recipes = {
-        {"model01.3DOBJ", "laser turret", turret, true},
+        {"model01.3DOBJ", "laser turret", turret, true, true},
         {"model02.3DOBJ", "movable metal box", metalBox, true},
-        {"model03.3DOBJ", "bulldozer", bulldozer, true},
-        {"model04.3DOBJ", "explosion", explosion, true},
-        {"model05.3DOBJ", "balloon", balloon, true},
+        {"model03.3DOBJ", "bulldozer", bulldozer, true, true},
+        {"model04.3DOBJ", "explosion", explosion, true, true},
+        {"model05.3DOBJ", "balloon", balloon, true, true},
         {"model06.3DOBJ", "brick wall", brickWall, true},
         {"model07.3DOBJ", "floor", floorTile, false},
-        {"model08.3DOBJ", "powder keg", powderKeg, true},
-        {"model09.3DOBJ", "crumbling wall", crumblingWall, true},
-        {"model10.3DOBJ", "wooden crate", woodenCrate, true},
-        {"model11.3DOBJ", "fixed metal box", fixedMetalBox, true},
+        {"model08.3DOBJ", "powder keg", powderKeg, true, true},
+        {"model09.3DOBJ", "crumbling wall", crumblingWall, true, true},
+        {"model10.3DOBJ", "wooden crate", woodenCrate, true, true},
+        {"model11.3DOBJ", "fixed metal box", fixedMetalBox, true, true},
         {"model12.3DOBJ", "emblem", emblem, false},
         {"model13.3DOBJ", "menu carousel", menuCarousel, false},
         {"model14.3DOBJ", "menu halo", menuHalo, false},
         {"model15.3DOBJ", "menu title", menuTitle, false},
-        {"model16.3DOBJ", "metal ball", metalBall, true},
+        {"model16.3DOBJ", "metal ball", metalBall, true, true},
     };
     return recipes;
+}
+
+std::string farFileName(const std::string& fileName) {
+    const size_t dot = fileName.rfind('.');
+    return fileName.substr(0, dot) + "-far" + fileName.substr(dot);
 }
 
 }  // namespace art

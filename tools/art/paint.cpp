@@ -99,6 +99,21 @@ void Picture::line(float x0, float y0, float x1, float y1, float w, Colour c, fl
     }
 }
 
+Picture Picture::shrunk(int k) const {
+    Picture out(width_ / k, height_ / k);
+    const float share = 1.0f / fl(k * k);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            Colour sum;
+            for (int j = 0; j < k; ++j) {
+                for (int i = 0; i < k; ++i) sum = sum + at(x * k + i, y * k + j);
+            }
+            out.at(x, y) = sum * share;
+        }
+    }
+    return out;
+}
+
 std::vector<uint8_t> Picture::rgb() const {
     std::vector<uint8_t> out;
     out.reserve(pixels_.size() * 3);

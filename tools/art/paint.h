@@ -49,6 +49,10 @@ class Picture {
     void disc(float cx, float cy, float r, Colour c, float a = 1.0f, float ring = 0.0f);
     void line(float x0, float y0, float x1, float y1, float width, Colour c, float a = 1.0f);
 
+    // The picture reduced by k per side, each pixel the mean of the k x k it covers (sides a
+    // multiple of k).
+    Picture shrunk(int k) const;
+
     // Rows of RGB bytes, bottom row first (t = 0 first), clamped to 0..255.
     std::vector<uint8_t> rgb() const;
     bool writeBmp(const std::string& path) const;
