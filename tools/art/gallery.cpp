@@ -179,19 +179,13 @@ void drawOnSquare(const Tile& tile, const Model& model, int size, int square) {
 bool writeFarSheet(const Tile* tiles, int count, const char* path) {
     constexpr int CELL = 192;
     std::vector<const Tile*> rows;
-    static Model far[MODEL_FILE_COUNT];
     for (int i = 0; i < count; ++i) {
-        std::string name = modelFileName(tiles[i].slot);
-        name.insert(name.rfind('.'), "-far");
-        Model& m = far[tiles[i].slot];
-        if (m.loadModel(name.c_str()) != MODEL_LOADED) continue;
-        m.buildModelList();
-        rows.push_back(&tiles[i]);
+        if (farModelSlots[tiles[i].slot].bounded) rows.push_back(&tiles[i]);
     }
     Canvas sheet(4 * CELL, static_cast<int>(rows.size()) * CELL);
     for (size_t r = 0; r < rows.size(); ++r) {
         const Tile& tile = *rows[r];
-        const Model* models[2] = {&modelSlots[tile.slot], &far[tile.slot]};
+        const Model* models[2] = {&modelSlots[tile.slot], &farModelSlots[tile.slot]};
         const int y = static_cast<int>(r) * CELL;
         for (int k = 0; k < 2; ++k) {
             drawOnSquare(tile, *models[k], CELL / 4, 20);
@@ -434,6 +428,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     buildModelSlots();
+    loadFarModelSlots();
 
     const Tile tiles[] = {
         {MODEL_TURRET, "TURRET", Look::Lit, 1, 1, 1},
