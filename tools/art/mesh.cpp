@@ -232,14 +232,23 @@ void Mesh::ellipsoid(Vec3 c, Vec3 radii, int segments, int rings, UvRect uv) {
     place = saved;
 }
 
-void Mesh::cylinder(Vec3 a, Vec3 b, float r, int segments, UvRect side, UvRect ends) {
+namespace {
+
+// Local y runs from a to b; local x and z are unit vectors across it.
+Mat alongAxis(Vec3 a, Vec3 b) {
     const Vec3 axis = b - a;
     const Vec3 dir = normalize(axis);
     const Vec3 helper = std::fabs(dir.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
     const Vec3 x = normalize(cross(helper, dir));
     const Vec3 z = cross(x, dir);
+    return basis(x, axis, z, a);
+}
+
+}  // namespace
+
+void Mesh::cylinder(Vec3 a, Vec3 b, float r, int segments, UvRect side, UvRect ends) {
     const Mat saved = place;
-    place = place * basis(x, axis, z, a);
+    place = place * alongAxis(a, b);
     lathe({{r, 0}, {r, 1}}, segments, side);
     // The ends take t from their centre (t0) out to the rim (t1).
     lathe({{0, 0}, {r, 0}}, segments, ends);
@@ -248,13 +257,8 @@ void Mesh::cylinder(Vec3 a, Vec3 b, float r, int segments, UvRect side, UvRect e
 }
 
 void Mesh::tube(Vec3 a, Vec3 b, float r, int segments, UvRect side) {
-    const Vec3 axis = b - a;
-    const Vec3 dir = normalize(axis);
-    const Vec3 helper = std::fabs(dir.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
-    const Vec3 x = normalize(cross(helper, dir));
-    const Vec3 z = cross(x, dir);
     const Mat saved = place;
-    place = place * basis(x, axis, z, a);
+    place = place * alongAxis(a, b);
     lathe({{r, 0}, {r, 1}}, segments, side);
     place = saved;
 }

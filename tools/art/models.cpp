@@ -136,6 +136,24 @@ Mesh metalBox(Typeface&, Detail) {
     return m;
 }
 
+// The bulldozer's blade: three plates bent into a curve, each a thin box of which `sides` are
+// built.
+void bladePlates(Mesh& m, unsigned sides) {
+    struct Plate {
+        float y0, y1, tilt, z;
+        UvRect uv;
+    };
+    const Plate plates[] = {{-1.0f, -0.62f, -25.0f, 1.36f, {0, 0, 1, 0.35f}},
+                            {-0.64f, -0.22f, 0.0f, 1.42f, {0, 0.35f, 1, 0.7f}},
+                            {-0.24f, 0.1f, 25.0f, 1.38f, {0, 0.7f, 1, 1}}};
+    for (const Plate& p : plates) {
+        const float yc = (p.y0 + p.y1) / 2;
+        m.place = translate({0, yc, p.z}) * rotateX(p.tilt);
+        m.box({-1.3f, p.y0 - yc, -0.06f}, {1.3f, p.y1 - yc, 0.06f}, p.uv, 1, sides);
+    }
+    m.place = Mat{};
+}
+
 // The far bulldozer: the same body, cab, tracks and blade without the faces no camera sees
 // (bottoms, the tracks' inner ends) and without the parts under a pixel (exhaust, blade arms);
 // the tracks' rounded ends as a half hexagon, the blade a curved front on a flat back, the
@@ -184,19 +202,7 @@ void bulldozerFar(Mesh& m, const DozerTextures& t) {
     m.panel({0, 1.06f, -0.56f}, {0.7f, 0, 0}, {0, 0, -0.66f}, WHOLE);
 
     m.texture = t.blade;
-    struct Plate {
-        float y0, y1, tilt, z;
-        UvRect uv;
-    };
-    const Plate plates[] = {{-1.0f, -0.62f, -25.0f, 1.36f, {0, 0, 1, 0.35f}},
-                            {-0.64f, -0.22f, 0.0f, 1.42f, {0, 0.35f, 1, 0.7f}},
-                            {-0.24f, 0.1f, 25.0f, 1.38f, {0, 0.7f, 1, 1}}};
-    for (const Plate& p : plates) {
-        const float yc = (p.y0 + p.y1) / 2;
-        m.place = translate({0, yc, p.z}) * rotateX(p.tilt);
-        m.box({-1.3f, p.y0 - yc, -0.06f}, {1.3f, p.y1 - yc, 0.06f}, p.uv, 1, Mesh::FRONT);
-    }
-    m.place = Mat{};
+    bladePlates(m, Mesh::FRONT);
     // The back of the bent blade is all but flat: one plate from its lowest to its highest
     // back edge.
     m.panel({0, -0.45f, 1.39f}, {-1.3f, 0, 0}, {0, 0.56f, 0}, WHOLE);
@@ -290,19 +296,7 @@ Mesh bulldozer(Typeface&, Detail detail) {
 
     // Blade: three plates bent into a curve, arms back to the body.
     m.texture = blade;
-    struct Plate {
-        float y0, y1, tilt, z;
-        UvRect uv;
-    };
-    const Plate plates[] = {{-1.0f, -0.62f, -25.0f, 1.36f, {0, 0, 1, 0.35f}},
-                            {-0.64f, -0.22f, 0.0f, 1.42f, {0, 0.35f, 1, 0.7f}},
-                            {-0.24f, 0.1f, 25.0f, 1.38f, {0, 0.7f, 1, 1}}};
-    for (const Plate& p : plates) {
-        const float yc = (p.y0 + p.y1) / 2;
-        m.place = translate({0, yc, p.z}) * rotateX(p.tilt);
-        m.box({-1.3f, p.y0 - yc, -0.06f}, {1.3f, p.y1 - yc, 0.06f}, p.uv);
-    }
-    m.place = Mat{};
+    bladePlates(m, Mesh::ALL_SIDES);
     m.texture = dark;
     for (float x : {-0.95f, 0.95f})
         m.box({x - 0.08f, -0.7f, 0.6f}, {x + 0.08f, -0.52f, 1.36f}, WHOLE);
