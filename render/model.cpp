@@ -265,12 +265,12 @@ const char* farModelFileName(int slot) {
 int loadFarModelSlots() {
     int loaded = 0;
     for (int slot = 0; slot < MODEL_FILE_COUNT; ++slot) {
-        Model& far = farModelSlots[slot];
-        far.releaseGl();
-        far.releaseArrays();
+        Model& slotModel = farModelSlots[slot];
+        slotModel.releaseGl();
+        slotModel.releaseArrays();
         const char* name = farModelFileName(slot);
-        if (name[0] == '\0' || far.loadModel(name) != MODEL_LOADED) continue;
-        far.buildModelList();
+        if (name[0] == '\0' || slotModel.loadModel(name) != MODEL_LOADED) continue;
+        slotModel.buildModelList();
         ++loaded;
     }
     return loaded;

@@ -256,10 +256,10 @@ float squareSidePixels(const View& view, const Cell& cell, int column, int row) 
 const Model* lookModel(const SquareLook& look, const Cell& cell, int column, int row,
                        const Model* models, const View& view) {
     if (look.model < 0) return nullptr;
-    const Model& far = farModelSlots[look.model];
-    if (models == modelSlots && far.bounded &&
+    const Model& distant = farModelSlots[look.model];
+    if (models == modelSlots && distant.bounded &&
         squareSidePixels(view, cell, column, row) < FAR_SQUARE_PIXELS) {
-        return &far;
+        return &distant;
     }
     return &models[look.model];
 }
