@@ -252,12 +252,14 @@ void buildModelSlots() {
 
 const char* farModelFileName(int slot) {
     static const char* const names[MODEL_FILE_COUNT] = {
-        "data/model01-far.3DOBJ", "data/model02-far.3DOBJ", "data/model03-far.3DOBJ",
-        "data/model04-far.3DOBJ", "data/model05-far.3DOBJ", "data/model06-far.3DOBJ",
-        "",                       "data/model08-far.3DOBJ", "data/model09-far.3DOBJ",
-        "data/model10-far.3DOBJ", "data/model11-far.3DOBJ", "",
-        "",                       "",                       "",
-        "data/model16-far.3DOBJ",
+        "data/model01-far.3DOBJ", "",
+        "data/model03-far.3DOBJ", "data/model04-far.3DOBJ",
+        "data/model05-far.3DOBJ", "",
+        "",                       "data/model08-far.3DOBJ",
+        "data/model09-far.3DOBJ", "data/model10-far.3DOBJ",
+        "data/model11-far.3DOBJ", "",
+        "",                       "",
+        "",                       "data/model16-far.3DOBJ",
     };
     return slot >= 0 && slot < MODEL_FILE_COUNT ? names[slot] : "";
 }

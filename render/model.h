@@ -137,8 +137,10 @@ void buildModelSlots();
 // is missing or does not load has an empty far model, and its squares always show the normal one.
 extern Model farModelSlots[MODEL_SLOT_COUNT];
 
-// "data/model05-far.3DOBJ" for the balloon's slot and likewise for every slot of a board object;
-// "" for the floor, the emblem, the menu models and the empty slots.
+// "data/model05-far.3DOBJ" for the balloon's slot, and likewise for the other detailed board
+// objects the art comes with a far model for (turret, bulldozer, explosion, keg, crumbling wall,
+// crate, fixed box, ball); "" for every other slot: the box and the brick wall are already only
+// twelve triangles.
 const char* farModelFileName(int slot);
 
 // Loads and builds every far model whose file is there (rendering context current), after the
