@@ -38,6 +38,26 @@ DataFileStatus readDataFile(const char* path, size_t limit, std::vector<uint8_t>
     }
 }
 
+const char* dataFileReason(DataFileStatus status) {
+    switch (status) {
+        case DataFileStatus::Read:
+            return "";
+        case DataFileStatus::Missing:
+            return "no such file";
+        case DataFileStatus::NoPermission:
+            return "permission denied";
+        case DataFileStatus::NotRegularFile:
+            return "not a regular file";
+        case DataFileStatus::TooLarge:
+            return "too large";
+        case DataFileStatus::ReadError:
+            return "read error";
+        case DataFileStatus::CannotOpen:
+            break;
+    }
+    return "cannot be opened";
+}
+
 DataFileStatus readDataFileStart(const char* path, void* buffer, size_t size, size_t& got) {
     got = 0;
     SystemFile file(path);

@@ -1,5 +1,7 @@
 // GLIMMERHAUS: steer the mini-bulldozer, push the boxes, let the laser burst the balloons.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -22,7 +24,12 @@ int main(int argc, char** argv) {
         case OptionsResult::Error:
             return usageError(error);
         case OptionsResult::Help:
-            std::fputs(usageText(), stdout);
+            // Help that never reached its reader (a full disk, a closed pipe) is a failed run.
+            if (std::fputs(usageText(), stdout) < 0 || std::fflush(stdout) != 0) {
+                std::fprintf(stderr, "glimmerhaus: cannot write the help: %s\n",
+                             std::strerror(errno));
+                return 1;
+            }
             return 0;
         case OptionsResult::Run:
             break;

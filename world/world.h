@@ -20,6 +20,9 @@ struct World {
     LevelGrid grid;
     DozerState dozer;
     BeamPath beam;
+    // The level the last startLevel call asked for, loaded or not: a failed load leaves
+    // levelNumber at 0, and the screen still has to say which level file could not be read.
+    int32_t levelAsked = 0;
 
     constexpr World()
         : grid{.gameState = &state}, dozer{.column = -1, .row = -1, .grid = &grid}, beam(&grid) {}
@@ -32,7 +35,7 @@ extern World theWorld;
 
 // Loads "data/level<n>.map" (relative to the working directory) into the world: 1 on success, 0
 // on failure. On success the beam starts at the new turret, the bulldozer is found and
-// levelNumber is n. The form without a world loads into theWorld.
+// levelNumber is n; levelAsked is n either way. The form without a world loads into theWorld.
 int startLevel(World& world, int levelNumber);
 int startLevel(int levelNumber);
 // The same from a level's bytes already in memory (the caller read them).
