@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs="$(nproc)"
 
+# Every tracked C++ file matches .clang-format (clang-format 14, as the test list installs).
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# No module includes one above it (scripts/check-includes.sh says which layers).
+bash scripts/check-includes.sh
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_WERROR=ON
 cmake --build build -j"$jobs"
 
