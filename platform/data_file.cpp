@@ -46,17 +46,26 @@ DataFileStatus readWhole(const char* path, size_t limit, std::vector<uint8_t>& b
 
 }  // namespace
 
-const DataFileRecord& lastDataFile() { return lastRead; }
+const DataFileRecord& lastDataFile() {
+    return lastRead;
+}
 
-void clearLastDataFile() { lastRead = DataFileRecord{}; }
+void clearLastDataFile() {
+    lastRead = DataFileRecord{};
+}
 
 const char* dataFileStatusText(DataFileStatus status) {
     switch (status) {
-    case DataFileStatus::Read: return "read, but its contents are not what the game expects";
-    case DataFileStatus::CannotOpen: return "missing or unreadable";
-    case DataFileStatus::NotRegularFile: return "not a regular file";
-    case DataFileStatus::TooLarge: return "too large";
-    case DataFileStatus::ReadError: return "the system failed while reading it";
+        case DataFileStatus::Read:
+            return "read, but its contents are not what the game expects";
+        case DataFileStatus::CannotOpen:
+            return "missing or unreadable";
+        case DataFileStatus::NotRegularFile:
+            return "not a regular file";
+        case DataFileStatus::TooLarge:
+            return "too large";
+        case DataFileStatus::ReadError:
+            return "the system failed while reading it";
     }
     return "unknown failure";
 }
