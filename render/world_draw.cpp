@@ -1,10 +1,9 @@
 #include "render/world_draw.h"
 
-#include "render/opengl.h"
-
 #include <cmath>
 
 #include "render/model.h"
+#include "render/opengl.h"
 #include "world/beam_path.h"
 #include "world/level_grid.h"
 

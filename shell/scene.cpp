@@ -1,9 +1,8 @@
 #include "shell/scene.h"
 
-#include "render/opengl.h"
-
 #include "platform/platform.h"
 #include "render/model.h"
+#include "render/opengl.h"
 #include "render/render_state.h"
 #include "render/text.h"
 #include "screens/screens.h"

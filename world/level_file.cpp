@@ -34,8 +34,8 @@ int LevelGrid::readLevelFile(const char* path) {
     // Only a regular file is read, so a FIFO or /dev/zero in its place fails the load.
     unsigned char bytes[LEVEL_FILE_SIZE];
     size_t got = 0;
-    const bool read =
-        platform::readDataFileStart(path, bytes, LEVEL_FILE_SIZE, got) == platform::DataFileStatus::Read;
+    const bool read = platform::readDataFileStart(path, bytes, LEVEL_FILE_SIZE, got) ==
+                      platform::DataFileStatus::Read;
     return loadLevel(read ? bytes : nullptr, read ? got : 0);
 }
 

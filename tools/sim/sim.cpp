@@ -13,7 +13,9 @@ namespace sim {
 
 namespace {
 
-void appendInt(std::string& out, long long value) { out += std::to_string(value); }
+void appendInt(std::string& out, long long value) {
+    out += std::to_string(value);
+}
 
 }  // namespace
 
@@ -66,7 +68,9 @@ int RecordingSoundPort::stopSound(int id) {
     calls.push_back({'s', id, 0});
     return 1;
 }
-int RecordingSoundPort::soundStatus(int) { return 0; }
+int RecordingSoundPort::soundStatus(int) {
+    return 0;
+}
 
 void appendFloat(std::string& out, float value) {
     if (!std::isfinite(value)) {
