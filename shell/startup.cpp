@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "game/frame_logic.h"
+#include "game/level_load.h"
 #include "platform/platform.h"
 #include "render/text.h"
 #include "shell/frame_pacing.h"

@@ -10,6 +10,7 @@
 
 #include "tests/world/world_fixture.h"
 #include "tools/solve/solver.h"
+#include "world/level_file.h"
 
 using namespace testworld;
 using nlohmann::json;
