@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "world/level_file.h"
 #include "world/world.h"
 
 namespace {

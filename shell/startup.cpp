@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/frame_logic.h"
+#include "game/level_load.h"
 #include "platform/data_file.h"
 #include "platform/platform.h"
 #include "render/text.h"

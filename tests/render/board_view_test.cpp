@@ -150,7 +150,6 @@ class BoardView : public ::testing::Test {
         if (window.context == nullptr) GTEST_SKIP() << "no OpenGL window";
         GlWindow::fixedState();
         for (Cell& c : grid.cells) c = Cell{};
-        grid.modelTable = modelSlots;
     }
 
     // Every square occupied by a mix of every kind, heated, turned, bobbing, sliding and blowing

@@ -11,6 +11,7 @@
 #include "tests/world/puzzle_boards.h"
 #include "tests/world/world_fixture.h"
 #include "tools/solve/solver.h"
+#include "world/level_file.h"
 
 using namespace testworld;
 using nlohmann::json;

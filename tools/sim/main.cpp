@@ -11,6 +11,7 @@
 #include "game/frame_logic.h"
 #include "game/input_state.h"
 #include "tools/sim/sim.h"
+#include "world/level_file.h"
 #include "world/world.h"
 
 namespace {

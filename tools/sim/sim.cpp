@@ -6,6 +6,7 @@
 
 #include "game/frame_logic.h"
 #include "game/input_state.h"
+#include "game/level_load.h"
 #include "platform/platform.h"
 #include "world/world.h"
 
