@@ -13,6 +13,7 @@
 
 #include "tests/world/puzzle_boards.h"
 #include "tests/world/world_fixture.h"
+#include "world/level_file.h"
 
 using namespace testworld;
 using nlohmann::json;

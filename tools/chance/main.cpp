@@ -10,6 +10,7 @@
 
 #include "tools/chance/chance.h"
 #include "tools/sim/sim.h"
+#include "world/level_file.h"
 
 namespace {
 
