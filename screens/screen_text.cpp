@@ -7,7 +7,7 @@
 
 #include "render/model.h"
 #include "world/game_state.h"
-#include "world/world.h"
+#include "world/level_file.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "game/frame_logic.h"
 #include "platform/data_file.h"
 #include "platform/input_text.h"
+#include "world/level_file.h"
 #include "world/world.h"
 
 namespace {
@@ -177,7 +178,7 @@ bool readOptionFiles(GameOptions& options, std::string& error) {
     const platform::DataFileStatus status =
         platform::readDataFile(options.demoPath.c_str(), DEMO_FILE_LIMIT, bytes);
     if (status != platform::DataFileStatus::Read) {
-        error = "cannot read demo file " + shown + ": " + platform::dataFileReason(status);
+        error = "cannot read demo file " + shown + ": " + platform::dataFileStatusText(status);
         if (status == platform::DataFileStatus::TooLarge) error += " (at most 1 MiB)";
         return false;
     }
@@ -198,11 +199,12 @@ bool checkLevelFile(const GameOptions& options, std::string& error) {
     size_t got = 0;
     const platform::DataFileStatus status =
         platform::readDataFileStart(name, bytes.data(), bytes.size(), got);
-    const char* problem = platform::dataFileReason(status);
+    const char* problem = nullptr;
+    if (status != platform::DataFileStatus::Read) problem = platform::dataFileStatusText(status);
     if (status == platform::DataFileStatus::Read && got < bytes.size()) {
         problem = "shorter than a level file (24000 bytes)";
     }
-    if (*problem != '\0') {
+    if (problem != nullptr) {
         error = "no level " + std::to_string(options.level) + ": " + name + ": " + problem;
         return false;
     }

@@ -113,7 +113,7 @@ TEST_F(DataFileTest, WhatIsNoRegularFileIsRefusedAtOnce) {
     std::filesystem::permissions(unreadable, std::filesystem::perms::none);
     if (::geteuid() == 0) unreadable = "/proc/sys/vm/compact_memory";
     EXPECT_EQ(platform::readDataFile(unreadable.c_str(), 10, bytes), DataFileStatus::NoPermission);
-    EXPECT_STREQ(platform::dataFileReason(DataFileStatus::NoPermission), "permission denied");
+    EXPECT_STREQ(platform::dataFileStatusText(DataFileStatus::NoPermission), "permission denied");
 }
 
 }  // namespace

@@ -407,9 +407,10 @@ TEST_F(GameRun, AMissingNextLevelIsShownAsIncompleteDataNotAsAWin) {
     EXPECT_EQ(shots[0].count(0, 184, 640, 296, green), 0) << "YOU HAVE BEATEN ALL THE PUZZLES!";
 }
 
-// A missing model file ends start-up with "Initialization Failed." once the window is closed;
-// the files after it are never opened (model 8 and every sound are FIFOs here, and opening one
-// would hang the game), and the game ends with exit code 0.
+// A missing model file ends start-up with "Initialization Failed." once the window is closed,
+// after a line that names the file and how the build makes the data again; the files after it
+// are never opened (model 8 and every sound are FIFOs here, and opening one would hang the
+// game), and the game ends with exit code 0.
 TEST_F(GameRun, AMissingModelSevenEndsStartUpWithInitializationFailed) {
     std::vector<std::pair<std::string, std::string>> replaced = {{"model07.3DOBJ", ""},
                                                                  {"model08.3DOBJ", "fifo"}};
@@ -420,7 +421,10 @@ TEST_F(GameRun, AMissingModelSevenEndsStartUpWithInitializationFailed) {
     }
     const Outcome run = runGame({"--windowed"}, scratch.gameCopy(replaced), 20);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "ERROR: Initialization Failed.\n");
+    EXPECT_EQ(run.err,
+              "glimmerhaus: could not load the data file data/model07.3DOBJ (no such file); the "
+              "build makes the game's data: cmake --build build-release\n"
+              "ERROR: Initialization Failed.\n");
 }
 
 // Real key presses in the real window, through the X server's test extension: RIGHT turns the

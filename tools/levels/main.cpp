@@ -19,7 +19,7 @@ bool readFile(const char* path, size_t limit, std::string& bytes, std::string& w
     std::vector<uint8_t> data;
     const platform::DataFileStatus status = platform::readDataFile(path, limit, data);
     if (status != platform::DataFileStatus::Read) {
-        why = platform::dataFileReason(status);
+        why = platform::dataFileStatusText(status);
         return false;
     }
     bytes.assign(data.begin(), data.end());
@@ -47,7 +47,7 @@ int compile(const char* sourcePath, const char* mapPath) {
     std::string text;
     std::string why;
     if (!readFile(sourcePath, SOURCE_LIMIT, text, why)) {
-        if (why == platform::dataFileReason(platform::DataFileStatus::TooLarge)) {
+        if (why == platform::dataFileStatusText(platform::DataFileStatus::TooLarge)) {
             std::fprintf(stderr, "%s:1:1: longer than a level source can be (1 MiB)\n", sourcePath);
         } else {
             std::fprintf(stderr, "%s: cannot read the file: %s\n", sourcePath, why.c_str());
@@ -76,7 +76,7 @@ int decompile(const char* mapPath) {
         platform::readDataFileStart(mapPath, bytes.data(), bytes.size(), got);
     if (status != platform::DataFileStatus::Read) {
         std::fprintf(stderr, "%s: cannot read the file: %s\n", mapPath,
-                     platform::dataFileReason(status));
+                     platform::dataFileStatusText(status));
         return 1;
     }
     if (got < static_cast<size_t>(LEVEL_FILE_SIZE)) {

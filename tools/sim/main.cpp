@@ -14,6 +14,7 @@
 #include "game/input_state.h"
 #include "platform/input_text.h"
 #include "tools/sim/sim.h"
+#include "world/level_file.h"
 #include "world/world.h"
 
 namespace {
