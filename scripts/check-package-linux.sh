@@ -6,6 +6,9 @@
 # and shows the main menu. Runs in the X server of DISPLAY.
 #   bash scripts/check-package-linux.sh PACKAGE.deb
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=scripts/menu-check.sh
+source "$here/menu-check.sh"
 package="$(realpath "${1:?the .deb to check}")"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -41,13 +44,11 @@ shot="$scratch/menu.png"
 (cd "$scratch/elsewhere" && SDL_AUDIODRIVER=dummy GLIMMERHAUS_MESSAGES=stderr timeout 60 \
   "$root/usr/games/glimmerhaus" --windowed --frames 60 --screenshot "60:$shot" \
   >"$scratch/out.txt" 2>"$scratch/err.txt") || { cat "$scratch/err.txt"; fail "the game did not end well"; }
-[ ! -s "$scratch/err.txt" ] || { cat "$scratch/err.txt"; fail "the game reported a problem"; }
-[ -s "$shot" ] || fail "no screenshot of frame 60"
-# The main menu: PLAY in pale letters on the carousel's blue face, in the middle of the screen.
-area="240x60+250+240"
-blue="$(convert "$shot" -crop "$area" +repage -fx 'b>r+0.25?1:0' -format '%[fx:mean]' info:)"
-pale="$(convert "$shot" -crop "$area" +repage -fx '(r>0.7&&g>0.7&&b<0.65)?1:0' -format '%[fx:mean]' info:)"
-echo "main menu at frame 60: blue face $blue, pale letters $pale of the middle"
-awk -v b="$blue" -v p="$pale" 'BEGIN {exit !(b > 0.25 && p > 0.05)}' || fail "frame 60 is not the main menu"
+# A message box printed instead of shown (GLIMMERHAUS_MESSAGES=stderr), or the game's own line.
+if grep -E '^(ERROR|SHUTDOWN ERROR|Quorr GL|glimmerhaus): ' "$scratch/err.txt"; then
+  fail "the installed game printed a message (above)"
+fi
+check_menu "$shot" || fail "frame 60 of the installed game is not the main menu"
+echo "the installed game showed the main menu with its data"
 if [ -n "${GLIMMER_PACKAGE_SHOT:-}" ]; then cp "$shot" "$GLIMMER_PACKAGE_SHOT"; fi
 echo "package check passed: $(basename "$package")"
