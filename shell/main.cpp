@@ -2,7 +2,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
@@ -13,6 +15,22 @@ namespace {
 int usageError(const std::string& error) {
     std::fprintf(stderr, "glimmerhaus: %s\n", error.c_str());
     return 2;
+}
+
+// Makes the folder holding the game's data/ the working directory, so "data/..." names the
+// game's own files. Without one the player is told where the game looked.
+bool enterGameFolder() {
+    const std::filesystem::path program = platform::programFolder();
+    const std::filesystem::path folder = platform::findGameFolder(program);
+    std::error_code error;
+    if (!folder.empty()) std::filesystem::current_path(folder, error);
+    if (!folder.empty() && !error) return true;
+    std::string text = "The game's data folder was not found. It looked for a data folder in:";
+    for (const std::filesystem::path& candidate : platform::gameFolderCandidates(program))
+        text += "\n" + (candidate / "data").lexically_normal().string();
+    if (program.empty()) text += "\n(the system does not tell where the game is)";
+    platform::messageBox("ERROR", text.c_str(), platform::Icon::Exclamation, platform::Buttons::Ok);
+    return false;
 }
 
 }  // namespace
@@ -36,8 +54,9 @@ int main(int argc, char** argv) {
     }
     // The player's own files are named from the folder the game was started in.
     if (!readOptionFiles(options, error)) return usageError(error);
-    // The game's files sit in data/ beside the executable, wherever it was started from.
-    platform::enterProgramFolder();
+    // The game's files sit in data/ beside the executable or in the installed data folder,
+    // wherever the game was started from.
+    if (!enterGameFolder()) return 1;
     if (!checkLevelFile(options, error)) return usageError(error);
     return runGame(options);
 }

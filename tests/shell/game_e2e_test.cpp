@@ -427,6 +427,71 @@ TEST_F(GameRun, AMissingModelSevenEndsStartUpWithInitializationFailed) {
               "ERROR: Initialization Failed.\n");
 }
 
+// The game finds its data beside the program or, installed, in ../share/games/glimmerhaus from
+// the program's folder: whatever folder it is started from, through a link, under any prefix.
+// Data beside the program wins (here it lacks a model, so start-up fails on it); with data in
+// neither place the player is told both folders and the game ends with exit code 1.
+TEST_F(GameRun, FindsItsDataBesideItselfOrInTheInstalledDataFolder) {
+    struct Case {
+        const char* name;
+        const char* program;  // the game's copy, under the scratch folder
+        const char* data;     // a full data/ folder there ("" for none)
+        const char* partial;  // a data/ folder without model07 ("" for none)
+        const char* link;     // started through this link to the program ("" to start it itself)
+        int exitCode;
+        const char* err;  // what it says on stderr, "" for nothing
+    };
+    const Case cases[] = {
+        {"beside", "build/glimmerhaus", "build/data", "", "", 0, ""},
+        {"installed", "usr/games/glimmerhaus", "usr/share/games/glimmerhaus/data", "", "", 0, ""},
+        {"other prefix through a link", "opt/x/games/glimmerhaus",
+         "opt/x/share/games/glimmerhaus/data", "", "bin/glimmerhaus", 0, ""},
+        {"beside first", "usr/games/glimmerhaus", "usr/share/games/glimmerhaus/data",
+         "usr/games/data", "", 0, "ERROR: Initialization Failed.\n"},
+        {"none", "lost/games/glimmerhaus", "lost/data", "", "", 1, ""},
+    };
+    const fs::path builtData = fs::path(GLIMMERHAUS_BINARY).parent_path() / "data";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = scratch.path(std::string("layout-") + std::to_string(&c - cases));
+        const fs::path program = root / c.program;
+        fs::create_directories(program.parent_path());
+        fs::copy_file(GLIMMERHAUS_BINARY, program);
+        fs::create_directories(root / c.data);
+        for (const auto& entry : fs::directory_iterator(builtData)) {
+            fs::create_symlink(entry.path(), root / c.data / entry.path().filename());
+            if (*c.partial == '\0' || entry.path().filename() == "model07.3DOBJ") continue;
+            fs::create_directories(root / c.partial);
+            fs::create_symlink(entry.path(), root / c.partial / entry.path().filename());
+        }
+        fs::path start = program;
+        if (*c.link != '\0') {
+            start = root / c.link;
+            fs::create_directories(start.parent_path());
+            fs::create_symlink(program, start);
+        }
+        fs::create_directories(root / "elsewhere");
+        const std::string command = "cd '" + (root / "elsewhere").string() + "' && exec '" +
+                                    start.string() + "' --windowed --mute --frames 3";
+        const Outcome run = runGame({"-c", command}, "/bin/sh");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode == 1) {
+            EXPECT_NE(run.err.find("ERROR: The game's data folder was not found"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find((program.parent_path() / "data").string()), std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find((root / "lost/share/games/glimmerhaus/data").string()),
+                      std::string::npos)
+                << run.err;
+        } else if (*c.err == '\0') {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        }
+    }
+}
+
 // Real key presses in the real window, through the X server's test extension: RIGHT turns the
 // carousel to QUIT and ENTER on it ends the game with exit code 0.
 TEST_F(GameRun, XdotoolKeyPressesDriveTheRealWindow) {
