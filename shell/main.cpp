@@ -10,8 +10,21 @@
 
 namespace {
 
+// Text the command line asked for, or an option's error, on the terminal the game was started
+// from; a Windows player who started it without one sees it in a message box.
+void tellPlayer(const std::string& text, bool error) {
+    if (std::FILE* out = platform::terminalStream(error)) {
+        std::fputs(text.c_str(), out);
+        std::fflush(out);
+        return;
+    }
+    platform::messageBox("glimmerhaus", text.c_str(),
+                         error ? platform::Icon::Exclamation : platform::Icon::Information,
+                         platform::Buttons::Ok);
+}
+
 int usageError(const std::string& error) {
-    std::fprintf(stderr, "glimmerhaus: %s\n", error.c_str());
+    tellPlayer("glimmerhaus: " + error + "\n", true);
     return 2;
 }
 
@@ -40,7 +53,7 @@ int main(int argc, char** argv) {
         case OptionsResult::Error:
             return usageError(error);
         case OptionsResult::Help:
-            std::fputs(usageText(), stdout);
+            tellPlayer(usageText(), false);
             return 0;
         case OptionsResult::Run:
             break;

@@ -73,6 +73,10 @@ void sleepMs(uint32_t ms) {
     SDL_Delay(ms);
 }
 
+std::FILE* terminalStream(bool error) {
+    return error ? stderr : stdout;
+}
+
 std::filesystem::path programFolder() {
     char* base = SDL_GetBasePath();
     if (!base) return {};
