@@ -30,8 +30,8 @@ class DemoKeys {
     void feed(long frame) {
         for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
             const KeyEvent& e = events_[next_];
-            windowProc(platform::Message{e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP,
-                                         e.code, 0});
+            windowProc(
+                platform::Message{e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP, e.code, 0});
         }
     }
 
@@ -43,7 +43,8 @@ class DemoKeys {
 void takeScreenshots(const GameOptions& options, long frame) {
     for (const Screenshot& shot : options.screenshots) {
         if (shot.frame != frame) continue;
-        if (!saveScreenshot(shot.path.c_str(), viewWidth, viewHeight)) {
+        // The whole drawable, bars and all, as the player sees it.
+        if (!saveScreenshot(shot.path.c_str(), windowView().width, windowView().height)) {
             std::fprintf(stderr, "glimmerhaus: cannot write screenshot %s\n", shot.path.c_str());
         }
     }

@@ -41,7 +41,9 @@ constexpr long DEMO_FILE_LIMIT = 1L << 20;
 
 const char* usageText() {
     return "usage: glimmerhaus [options]\n"
-           "  --windowed            play in a 640 x 480 window instead of full screen\n"
+           "  --windowed            play in a window (640 x 480 to start, any size after)\n"
+           "  --mode-switch         full screen by switching the display to 640 x 480\n"
+           "  --render-size SIZE    native (the picture's own pixels) or 640x480 (scaled up)\n"
            "  --level N             start with level N loaded (data/levelN.map)\n"
            "  --volume 0-100        sound volume in percent (default 100)\n"
            "  --mute                no sound and no audio device\n"
@@ -57,9 +59,9 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
                            std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        const bool takesValue = option == "--level" || option == "--volume" ||
-                                option == "--demo" || option == "--screenshot" ||
-                                option == "--frames";
+        const bool takesValue = option == "--level" || option == "--volume" || option == "--demo" ||
+                                option == "--screenshot" || option == "--frames" ||
+                                option == "--render-size";
         const char* value = nullptr;
         if (takesValue) {
             if (i + 1 >= argc) {
@@ -72,6 +74,12 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
         bool ok = true;
         if (option == "--windowed") {
             options.windowed = true;
+        } else if (option == "--mode-switch") {
+            options.modeSwitch = true;
+        } else if (option == "--render-size") {
+            const std::string size = value;
+            ok = size == "native" || size == "640x480";
+            options.renderSize = size == "native" ? RenderSize::Native : RenderSize::Small;
         } else if (option == "--mute") {
             options.mute = true;
         } else if (option == "--stats") {
@@ -103,6 +111,7 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
             error = "bad value '" + std::string(value) + "' for " + option;
             if (option == "--volume") error += " (0-100)";
             if (option == "--screenshot") error += " (FRAME:PATH)";
+            if (option == "--render-size") error += " (native or 640x480)";
             return OptionsResult::Error;
         }
     }
@@ -148,8 +157,8 @@ bool checkLevelFile(const GameOptions& options, std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(name, ec);
     const bool regular = !ec && std::filesystem::is_regular_file(status);
-    if (!regular || std::filesystem::file_size(name, ec) < static_cast<uintmax_t>(LEVEL_FILE_SIZE) ||
-        ec) {
+    if (!regular ||
+        std::filesystem::file_size(name, ec) < static_cast<uintmax_t>(LEVEL_FILE_SIZE) || ec) {
         error = "no level " + std::to_string(options.level) + ": " + name +
                 " is missing or not a level file";
         return false;

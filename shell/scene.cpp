@@ -1,9 +1,8 @@
 #include "shell/scene.h"
 
-#include "render/opengl.h"
-
 #include "platform/platform.h"
 #include "render/model.h"
+#include "render/opengl.h"
 #include "render/render_state.h"
 #include "render/text.h"
 #include "screens/screens.h"
@@ -41,9 +40,10 @@ unsigned framesDrawn = 0;
 
 int drawFrame() {
     ++framesDrawn;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginPictureFrame();  // clears the colour and depth buffers
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     runScreenController();
+    finishPictureFrame();
     return 1;
 }
