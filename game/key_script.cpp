@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "platform/input_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -45,7 +46,8 @@ int keyCode(const std::string& text) {
     for (const NamedKey& k : KEY_NAMES) {
         if (text == k.name) return k.code;
     }
-    if (text.size() >= 3 && text.size() <= 4 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (text.size() >= 3 && text.size() <= 4 && text[0] == '0' &&
+        (text[1] == 'x' || text[1] == 'X')) {
         int value = 0;
         for (size_t i = 2; i < text.size(); ++i) {
             const int d = hexDigit(text[i]);
@@ -74,7 +76,7 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
         const bool stateOk = stateText == "down" || stateText == "up";
         if (!parseFrame(frameText, event.frame) || code < 0 || !stateOk || (fields >> extra)) {
             error = "line " + std::to_string(number) + ": expected 'FRAME KEY down|up', got '" +
-                    line + "'";
+                    platform::quotedInput(line) + "'";
             return false;
         }
         event.code = static_cast<uint8_t>(code);

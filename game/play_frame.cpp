@@ -6,6 +6,7 @@
 #include "game/input_state.h"
 #include "world/sound_ids.h"
 #include "world/world.h"
+#include "world/wrap_add.h"
 
 constinit PlaySession theSession;
 uint32_t& frameTick = theSession.frameTick;

@@ -2,9 +2,11 @@
 // sounds, the key snapshot, and the one screen that is drawn.
 #include "game/frame_logic.h"
 #include "game/input_state.h"
+#include "game/level_load.h"
 #include "platform/platform.h"
 #include "world/sound_ids.h"
 #include "world/world.h"
+#include "world/wrap_add.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
 // The game's one seam to the operating system: the window and its OpenGL context, the message
-// queue, the millisecond tick count, message boxes and the program's folder. The shell is the only
-// caller. Back ends are picked at link time: platform/sdl for the real game, platform/null for
-// tests and headless programs (see platform/null/null_platform.h for its script controls).
+// queue, the millisecond tick count, message boxes and the program's folder. The shell drives the
+// window and the messages; the frame logic and the key scripts use only the key codes. Back ends
+// are picked at link time: platform/sdl for the real game, platform/null for tests and headless
+// programs (see platform/null/null_platform.h for its script controls).
 // The audio device and the picture loader have their own small headers beside this one.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace platform {
 
@@ -140,5 +142,13 @@ std::filesystem::path programFolder();
 // folder the player started it from. False when the folder cannot be entered. One version for
 // every back end (platform/program_folder.cpp).
 bool enterProgramFolder();
+
+// The folder whose data/ holds the game's files, for a program in `program`: that folder itself
+// (the build folder, the Windows game's folder), or else the installed data folder, which lies
+// at GLIMMER_INSTALLED_DATA from the program's folder (../share/games/glimmerhaus in the Debian
+// layout). The candidates in the order they are tried; an empty `program` has none.
+std::vector<std::filesystem::path> gameFolderCandidates(const std::filesystem::path& program);
+// The first candidate that has a data/ folder; empty when none has.
+std::filesystem::path findGameFolder(const std::filesystem::path& program);
 
 }  // namespace platform

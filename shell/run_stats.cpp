@@ -67,7 +67,8 @@ double msSinceProcessStart() {
     if (startTicks == 0 || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
         return -1.0;
     }
-    const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    const double nowMs =
+        static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
     return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(ticksPerSecond);
 }
 
@@ -117,7 +118,7 @@ double RunStats::percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
-void RunStats::print(std::FILE* out) const {
+bool RunStats::print(std::FILE* out) const {
     const double wallS = std::chrono::duration<double>(Clock::now() - programStart).count();
     double userS = 0.0, systemS = 0.0;
     processorSeconds(userS, systemS);
@@ -130,9 +131,9 @@ void RunStats::print(std::FILE* out) const {
                      percentile(playWorkMs_, 0.5), percentile(playWorkMs_, 0.99));
     }
     std::fprintf(out, "cpu time: %.2f s user, %.2f s system over %.2f s (%.1f%% of one core)\n",
-                 userS, systemS, wallS,
-                 wallS > 0 ? 100.0 * cpuS / wallS : 0.0);
+                 userS, systemS, wallS, wallS > 0 ? 100.0 * cpuS / wallS : 0.0);
     if (firstShownMs_ >= 0) {
         std::fprintf(out, "first frame shown: %.0f ms after process start\n", firstShownMs_);
     }
+    return std::fflush(out) == 0 && std::ferror(out) == 0;
 }

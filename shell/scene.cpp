@@ -1,5 +1,6 @@
 #include "shell/scene.h"
 
+#include "game/level_load.h"
 #include "platform/platform.h"
 #include "render/model.h"
 #include "render/opengl.h"
