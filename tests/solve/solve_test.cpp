@@ -29,19 +29,6 @@ struct ProgramRun {
     std::string err;
 };
 
-// The mirror puzzle: the beam runs diagonally from (5, 5) past a balloon at (6, 10); a box pushed
-// from (9, 8) to (8, 8) turns it onto the balloon. The bulldozer starts `distance` squares right
-// of the box, facing it.
-void mirrorPuzzle(int distance) {
-    at(5, 5) = turret(3, 2);
-    at(6, 10) = balloon(6);
-    at(6, 10).enduranceMax = 6;
-    at(9, 8) = box();
-    Cell dozer = bulldozer(100, 1);
-    dozer.animA = dozer.animB = 270.0f;
-    at(9 + distance, 8) = dozer;
-}
-
 // The push can only come once a crate in the beam, on the square the box must go to, has burnt
 // and its explosion has died down; the bulldozer is walled in, so it can only wait for it.
 void burningCrate() {
