@@ -47,7 +47,8 @@ int keyCode(const std::string& text) {
     for (const NamedKey& k : KEY_NAMES) {
         if (text == k.name) return k.code;
     }
-    if (text.size() >= 3 && text.size() <= 4 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (text.size() >= 3 && text.size() <= 4 && text[0] == '0' &&
+        (text[1] == 'x' || text[1] == 'X')) {
         int value = 0;
         for (size_t i = 2; i < text.size(); ++i) {
             const int d = hexDigit(text[i]);

@@ -7,6 +7,7 @@
 #include "game/undo_history.h"
 #include "world/sound_ids.h"
 #include "world/world.h"
+#include "world/wrap_add.h"
 
 constinit UndoHistory theUndoHistory;
 

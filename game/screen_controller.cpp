@@ -2,11 +2,12 @@
 // sounds, the key snapshot, and the one screen that is drawn.
 #include "game/frame_logic.h"
 #include "game/input_state.h"
+#include "game/level_load.h"
 #include "game/undo_history.h"
-#include "platform/data_file.h"
 #include "platform/platform.h"
 #include "world/sound_ids.h"
 #include "world/world.h"
+#include "world/wrap_add.h"
 
 namespace {
 
@@ -64,21 +65,8 @@ bool arrowKeys(const Frame& f) {
 
 // R: the level as it was loaded, with the lives as they are, without the dialog, the clock from
 // zero and nothing to take back. A level file that can no longer be read leaves play as it is.
-void restartLevel(const Frame& f) {
-    GameState& game = f.game();
-    char name[256];
-    levelFileName(game.levelNumber, name);
-    unsigned char bytes[LEVEL_FILE_SIZE];
-    size_t got = 0;
-    if (platform::readDataFileStart(name, bytes, sizeof bytes, got) !=
-            platform::DataFileStatus::Read ||
-        got < sizeof bytes) {
-        return;
-    }
-    const int32_t lives = game.lives;
-    startLevel(f.world, game.levelNumber, bytes, got);
-    game.lives = lives;
-    game.briefing = 0;
+void restartKey(const Frame& f) {
+    if (restartLevel(f.world) == 0) return;
     f.session.lastSecondTick = f.now();
     if (f.session.undo != nullptr) f.session.undo->clear();
 }
@@ -87,7 +75,7 @@ void livePlayKeys(const Frame& f) {
     // R wins over an undo in the same frame, and either takes the place of the arrow keys.
     bool anyArrow = false;
     if (f.keys().pressed(platform::KEY_R)) {
-        restartLevel(f);
+        restartKey(f);
     } else if (f.keys().pressed(platform::KEY_Z) || f.keys().pressed(platform::KEY_BACK)) {
         if (f.session.undo != nullptr) f.session.undo->undo(f.world);
     } else {

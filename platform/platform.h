@@ -1,7 +1,8 @@
 // The game's one seam to the operating system: the window and its OpenGL context, the message
-// queue, the millisecond tick count, message boxes and the program's folder. The shell is the only
-// caller. Back ends are picked at link time: platform/sdl for the real game, platform/null for
-// tests and headless programs (see platform/null/null_platform.h for its script controls).
+// queue, the millisecond tick count, message boxes and the program's folder. The shell drives the
+// window and the messages; the frame logic and the key scripts use only the key codes. Back ends
+// are picked at link time: platform/sdl for the real game, platform/null for tests and headless
+// programs (see platform/null/null_platform.h for its script controls).
 // The audio device and the picture loader have their own small headers beside this one.
 #pragma once
 

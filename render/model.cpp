@@ -1,12 +1,11 @@
 #include "render/model.h"
 
-#include "render/opengl.h"
-
 #include <bit>
 #include <cstring>
 #include <memory>
 
 #include "platform/data_file.h"
+#include "render/opengl.h"
 
 static_assert(std::endian::native == std::endian::little,
               "model files are little-endian and read straight into memory");
@@ -252,14 +251,22 @@ void buildModelSlots() {
 
 const char* farModelFileName(int slot) {
     static const char* const names[MODEL_FILE_COUNT] = {
-        "data/model01-far.3DOBJ", "",
-        "data/model03-far.3DOBJ", "data/model04-far.3DOBJ",
-        "data/model05-far.3DOBJ", "",
-        "",                       "data/model08-far.3DOBJ",
-        "data/model09-far.3DOBJ", "data/model10-far.3DOBJ",
-        "data/model11-far.3DOBJ", "",
-        "",                       "",
-        "",                       "data/model16-far.3DOBJ",
+        "data/model01-far.3DOBJ",
+        "",
+        "data/model03-far.3DOBJ",
+        "data/model04-far.3DOBJ",
+        "data/model05-far.3DOBJ",
+        "",
+        "",
+        "data/model08-far.3DOBJ",
+        "data/model09-far.3DOBJ",
+        "data/model10-far.3DOBJ",
+        "data/model11-far.3DOBJ",
+        "",
+        "",
+        "",
+        "",
+        "data/model16-far.3DOBJ",
     };
     return slot >= 0 && slot < MODEL_FILE_COUNT ? names[slot] : "";
 }

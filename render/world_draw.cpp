@@ -1,10 +1,9 @@
 #include "render/world_draw.h"
 
-#include "render/opengl.h"
-
 #include <cmath>
 
 #include "render/model.h"
+#include "render/opengl.h"
 #include "world/beam_path.h"
 #include "world/level_grid.h"
 
@@ -375,8 +374,8 @@ bool squareInView(const Cell& cell, int column, int row, const Model* models,
                       lookModel(look, cell, column, row, models, currentView()), toClip);
 }
 
-void drawWorld(const LevelGrid& grid) {
-    const Model* models = grid.modelTable != nullptr ? grid.modelTable : modelSlots;
+void drawWorld(const LevelGrid& grid, const Model* models) {
+    if (models == nullptr) models = modelSlots;
     const View view = currentView();
     int sinceFlush = 0;
     glPushMatrix();

@@ -1,10 +1,9 @@
 // The in-game screen's drawing: the frame logic in game/ calls these hooks in the order of the
 // frame and does the work between them (clock, camera easing, beam trace, simulation step).
-#include "render/opengl.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "render/opengl.h"
 #include "render/overlay.h"
 #include "render/text.h"
 #include "render/world_draw.h"

@@ -4,10 +4,14 @@
 # so DirectSound opens, a virtual desktop so the 640 x 480 mode can be set) on an Xvfb of its
 # own. The loader tests read the files the Linux loader tests make. Every step has a timeout and
 # the Wine server and Xvfb are stopped on every way out.
-#   bash scripts/windows-tests.sh HOST_BUILD
+#   bash scripts/windows-tests.sh HOST_BUILD [PACKAGE_FOLDER]
+# With PACKAGE_FOLDER (the folder scripts/package-windows.sh makes), its stripped glimmerhaus.exe is
+# started from that folder too and must show the main menu and exit 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host_build="${1:?the host build folder (its data/ and Linux loader tests are used)}"
+package="${2:-}"
+[ -z "$package" ] || package="$(cd "$package" && pwd)"
 bash scripts/windows-build.sh "$host_build" build-windows
 
 scratch="$(mktemp -d)"
@@ -54,3 +58,22 @@ GLIMMER_FIXTURES="$(timeout 30 winepath -w "$fixtures")"
 export GLIMMER_FIXTURES
 
 ctest --test-dir build-windows --output-on-failure --timeout 180
+
+if [ -n "$package" ]; then
+  echo "Windows stage: the packaged glimmerhaus.exe, started from its folder"
+  # shellcheck source=scripts/menu-check.sh
+  source scripts/menu-check.sh
+  shot="$scratch/package-menu.png"
+  if ! (cd "$package" && GLIMMERHAUS_MESSAGES=stderr timeout 180 wine ./glimmerhaus.exe --windowed \
+    --frames 90 --screenshot "60:$(timeout 30 winepath -w "$shot")") >"$scratch/package.log" 2>&1; then
+    cat "$scratch/package.log"
+    echo "the packaged glimmerhaus.exe did not end with exit code 0"
+    exit 1
+  fi
+  if grep -E '^(ERROR|SHUTDOWN ERROR|Quorr GL|glimmerhaus): ' "$scratch/package.log"; then
+    echo "the packaged glimmerhaus.exe printed a message"
+    exit 1
+  fi
+  check_menu "$shot"
+  echo "the packaged glimmerhaus.exe showed the main menu"
+fi

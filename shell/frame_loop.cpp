@@ -31,8 +31,8 @@ class DemoKeys {
     void feed(long frame) {
         for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
             const KeyEvent& e = events_[next_];
-            windowProc(platform::Message{e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP,
-                                         e.code, 0});
+            windowProc(
+                platform::Message{e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP, e.code, 0});
         }
     }
 

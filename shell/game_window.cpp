@@ -1,8 +1,7 @@
 #include "shell/game_window.h"
 
-#include "render/opengl.h"
-
 #include "platform/platform.h"
+#include "render/opengl.h"
 
 uint8_t fullscreen = 1;
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "world/level_file.h"
 #include "world/world.h"
 
 namespace {
@@ -165,8 +166,8 @@ bool checkLevelFile(const GameOptions& options, std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(name, ec);
     const bool regular = !ec && std::filesystem::is_regular_file(status);
-    if (!regular || std::filesystem::file_size(name, ec) < static_cast<uintmax_t>(LEVEL_FILE_SIZE) ||
-        ec) {
+    if (!regular ||
+        std::filesystem::file_size(name, ec) < static_cast<uintmax_t>(LEVEL_FILE_SIZE) || ec) {
         error = "no level " + std::to_string(options.level) + ": " + name +
                 " is missing or not a level file";
         return false;

@@ -15,12 +15,12 @@ struct Screenshot {
 };
 
 struct GameOptions {
-    bool windowed = false;  // a 640 x 480 window instead of asking for full screen
-    int level = 1;          // the level loaded behind the main menu
+    bool windowed = false;    // a 640 x 480 window instead of asking for full screen
+    int level = 1;            // the level loaded behind the main menu
     bool levelGiven = false;  // --level was on the command line
-    int volume = 100;       // percent of the mixer's full output
-    bool mute = false;      // no audio device at all
-    std::string demoPath;   // key script read in place of the keyboard ("" for the keyboard)
+    int volume = 100;         // percent of the mixer's full output
+    bool mute = false;        // no audio device at all
+    std::string demoPath;     // key script read in place of the keyboard ("" for the keyboard)
     std::vector<KeyEvent> demo;
     std::string recordPath;  // the keys pressed are written here as a key script ("" for none)
     std::vector<Screenshot> screenshots;

@@ -67,7 +67,8 @@ double msSinceProcessStart() {
     if (startTicks == 0 || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
         return -1.0;
     }
-    const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    const double nowMs =
+        static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
     return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(ticksPerSecond);
 }
 
@@ -130,8 +131,7 @@ void RunStats::print(std::FILE* out) const {
                      percentile(playWorkMs_, 0.5), percentile(playWorkMs_, 0.99));
     }
     std::fprintf(out, "cpu time: %.2f s user, %.2f s system over %.2f s (%.1f%% of one core)\n",
-                 userS, systemS, wallS,
-                 wallS > 0 ? 100.0 * cpuS / wallS : 0.0);
+                 userS, systemS, wallS, wallS > 0 ? 100.0 * cpuS / wallS : 0.0);
     if (firstShownMs_ >= 0) {
         std::fprintf(out, "first frame shown: %.0f ms after process start\n", firstShownMs_);
     }

@@ -1,9 +1,9 @@
 #include "shell/scene.h"
 
-#include "render/opengl.h"
-
+#include "game/level_load.h"
 #include "platform/platform.h"
 #include "render/model.h"
+#include "render/opengl.h"
 #include "render/render_state.h"
 #include "render/text.h"
 #include "screens/screens.h"

@@ -2,7 +2,9 @@
 // where the keys act, and the history's memory bound.
 #include <cstring>
 
+#include "game/level_load.h"
 #include "game/undo_history.h"
+#include "world/level_file.h"
 #include "tests/game/game_fixture.h"
 
 using namespace testworld;

@@ -64,9 +64,14 @@ TEST_F(FramePacing, PlayFramesStartThirtyMillisecondsApartAndTheWaitIsSlept) {
         uint32_t gapMaxMs;
     };
     const Case cases[] = {
-        {0, 0, 30, 30},      {7000, 0, 30, 30},  {7000, 900, 30, 30}, {27500, 0, 30, 30},
-        {29000, 0, 30, 30},  // less than the poll margin left: no sleep at all, only polling
-        {41000, 0, 41, 42},  // a frame slower than the cap simply takes its time (and its reads)
+        {0, 0, 30, 30},
+        {7000, 0, 30, 30},
+        {7000, 900, 30, 30},
+        {27500, 0, 30, 30},
+        // less than the poll margin left: no sleep at all, only polling
+        {29000, 0, 30, 30},
+        // a frame slower than the cap simply takes its time (and its reads)
+        {41000, 0, 41, 42},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -79,8 +84,10 @@ TEST_F(FramePacing, PlayFramesStartThirtyMillisecondsApartAndTheWaitIsSlept) {
             starts.push_back(frameTick);
         }
         for (size_t i = 1; i < starts.size(); ++i) {
-            EXPECT_GE(starts[i] - starts[i - 1], c.gapMs) << "work " << c.workUs << " us, frame " << i;
-            EXPECT_LE(starts[i] - starts[i - 1], c.gapMaxMs) << "work " << c.workUs << " us, frame " << i;
+            EXPECT_GE(starts[i] - starts[i - 1], c.gapMs)
+                << "work " << c.workUs << " us, frame " << i;
+            EXPECT_LE(starts[i] - starts[i - 1], c.gapMaxMs)
+                << "work " << c.workUs << " us, frame " << i;
         }
         // The wait is slept, down to the last two milliseconds: a poll reads the clock about
         // every 50 us, so a frame that spun through its wait would read it hundreds of times.

@@ -4,7 +4,6 @@
 // --screenshot pictures, by the colours at places the screens' layout fixes; one run is driven by
 // real key presses through xdotool.
 #include <png.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -32,7 +31,8 @@ struct Picture {
     // (x, y) in the overlay's units: 640 x 480 with y growing upward from the bottom edge.
     Colour at(int x, int y) const {
         const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
-                          static_cast<size_t>(x)) * 3;
+                          static_cast<size_t>(x)) *
+                         3;
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
     // How many pixels in [x0, x1) x [y0, y1) pass `test`.
@@ -145,8 +145,9 @@ struct Outcome {
     std::string err;
 };
 
-Outcome runGame(const std::vector<std::string>& args, const std::string& binary = GLIMMERHAUS_BINARY,
-                int seconds = 30, const std::vector<std::string>& env = {}) {
+Outcome runGame(const std::vector<std::string>& args,
+                const std::string& binary = GLIMMERHAUS_BINARY, int seconds = 30,
+                const std::vector<std::string>& env = {}) {
     Launched game = launch(binary, args, env);
     Outcome run;
     run.exitCode = waitForExit(game, seconds);
@@ -169,7 +170,8 @@ class GameRun : public ::testing::Test {
         int last = 0;
         for (int f : frames) {
             args.push_back("--screenshot");
-            args.push_back(std::to_string(f) + ":" + scratch.path("f" + std::to_string(f) + ".png"));
+            args.push_back(std::to_string(f) + ":" +
+                           scratch.path("f" + std::to_string(f) + ".png"));
             last = std::max(last, f);
         }
         args.push_back("--frames");
@@ -178,7 +180,8 @@ class GameRun : public ::testing::Test {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::vector<Picture> pictures(frames.size());
         for (size_t i = 0; i < frames.size(); ++i) {
-            EXPECT_TRUE(readPng(scratch.path("f" + std::to_string(frames[i]) + ".png"), pictures[i]))
+            EXPECT_TRUE(
+                readPng(scratch.path("f" + std::to_string(frames[i]) + ".png"), pictures[i]))
                 << "frame " << frames[i];
             EXPECT_EQ(pictures[i].width, 640);
             EXPECT_EQ(pictures[i].height, 480);
@@ -202,9 +205,8 @@ class GameRun : public ::testing::Test {
 TEST_F(GameRun, StartsOnTheMainMenuWithPlayFacingTheViewer) {
     const std::vector<Picture> shots = play("", {30});
     const Picture& menu = shots[0];
-    const int across = menu.count(200, 195, 440, 205, [](Picture::Colour c) {
-        return carouselFace(c) || label(c);
-    });
+    const int across = menu.count(200, 195, 440, 205,
+                                  [](Picture::Colour c) { return carouselFace(c) || label(c); });
     EXPECT_GT(across, 240 * 10 * 9 / 10) << "the front face fills the carousel's middle";
     int left = 640, right = 0, labelPixels = 0;
     for (int y = 150; y < 290; ++y) {
@@ -261,7 +263,8 @@ TEST_F(GameRun, EnterShowsLevelOnesDialogAndSpaceThePlayersDisplay) {
         int x, y;
     };
     const Label labels[] = {
-        {"TARGETS", 0, 18}, {"LIVES", 448, 18}, {"LEVEL", 0, 2}, {"HEAT", 448, 2}, {"TIME", 272, 18},
+        {"TARGETS", 0, 18}, {"LIVES", 448, 18}, {"LEVEL", 0, 2},
+        {"HEAT", 448, 2},   {"TIME", 272, 18},
     };
     for (const Label& l : labels) {
         const int length = static_cast<int>(std::strlen(l.text));
@@ -280,22 +283,25 @@ TEST_F(GameRun, EnterShowsLevelOnesDialogAndSpaceThePlayersDisplay) {
 TEST_F(GameRun, HelpPagesAndCreditsAreReachedAndLeftWithTheirKeys) {
     const std::string keys =
         "2 LEFT down\n3 LEFT up\n30 ENTER down\n31 ENTER up\n"  // credits
-        "50 ESC down\n51 ESC up\n"                                 // menu
-        "60 LEFT down\n61 LEFT up\n"                              // CREDITS to HELP
-        "120 ENTER down\n121 ENTER up\n"                           // help page 1
+        "50 ESC down\n51 ESC up\n"                              // menu
+        "60 LEFT down\n61 LEFT up\n"                            // CREDITS to HELP
+        "120 ENTER down\n121 ENTER up\n"                        // help page 1
         "130 RIGHT down\n131 RIGHT up\n140 RIGHT down\n141 RIGHT up\n"
         "150 RIGHT down\n151 RIGHT up\n160 RIGHT down\n161 RIGHT up\n"  // page 4, stays
-        "170 LEFT down\n171 LEFT up\n"                             // page 3
-        "180 ESC down\n181 ESC up\n";                              // menu
+        "170 LEFT down\n171 LEFT up\n"                                  // page 3
+        "180 ESC down\n181 ESC up\n";                                   // menu
     const std::vector<Picture> shots = play(keys, {40, 58, 125, 135, 145, 168, 175, 190});
     struct Expect {
         const char* screen;
         bool back, forward, hint, version, credits;  // forward: ">>", where no version shows
     };
     const Expect expected[] = {
-        {"credits", false, false, false, false, true}, {"menu", false, false, false, true, false},
-        {"help 1", false, true, true, false, false},   {"help 2", true, true, true, false, false},
-        {"help 3", true, true, true, false, false},    {"help 4", true, false, true, false, false},
+        {"credits", false, false, false, false, true},
+        {"menu", false, false, false, true, false},
+        {"help 1", false, true, true, false, false},
+        {"help 2", true, true, true, false, false},
+        {"help 3", true, true, true, false, false},
+        {"help 4", true, false, true, false, false},
         {"help 3 again", true, true, true, false, false},
         {"menu again", false, false, false, true, false},
     };
@@ -329,8 +335,8 @@ TEST_F(GameRun, DeleteKillsTheBulldozerAndSpaceRestartsWithOneLifeFewer) {
         "demo.txt",
         "5 ENTER down\n6 ENTER up\n15 SPACE down\n16 SPACE up\n25 DELETE down\n26 DELETE up\n"
         "150 SPACE down\n151 SPACE up\n165 SPACE down\n166 SPACE up\n");
-    std::vector<std::string> args = {"--windowed", "--mute", "--level", "4", "--demo", demo,
-                                      "--frames", "180"};
+    std::vector<std::string> args = {"--windowed", "--mute", "--level",  "4",
+                                     "--demo",     demo,     "--frames", "180"};
     for (int f : {24, 140, 158, 178}) {
         args.push_back("--screenshot");
         args.push_back(std::to_string(f) + ":" + scratch.path(std::to_string(f) + ".png"));
@@ -377,20 +383,24 @@ TEST_F(GameRun, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
     EXPECT_GT(shots[0].count(64, 240, 576, 272, blue), 1500) << "LEVEL COMPLETED!";
 }
 
-// A missing model file ends start-up with "Initialization Failed." once the window is closed;
-// the files after it are never opened (model 8 and every sound are FIFOs here, and opening one
-// would hang the game), and the game ends with exit code 0.
+// A missing model file ends start-up with "Initialization Failed." once the window is closed,
+// after a line that names the file and how the build makes the data again; the files after it
+// are never opened (model 8 and every sound are FIFOs here, and opening one would hang the
+// game), and the game ends with exit code 0.
 TEST_F(GameRun, AMissingModelSevenEndsStartUpWithInitializationFailed) {
     std::vector<std::pair<std::string, std::string>> replaced = {{"model07.3DOBJ", ""},
                                                                  {"model08.3DOBJ", "fifo"}};
-    for (const char* sound : {"flip.wav", "punch.wav", "machine.wav", "exp.wav", "expbig.wav",
-                              "music.wav", "laser.wav", "metaldrag.wav", "alarm.wav",
-                              "wooddrag.wav"}) {
+    for (const char* sound :
+         {"flip.wav", "punch.wav", "machine.wav", "exp.wav", "expbig.wav", "music.wav", "laser.wav",
+          "metaldrag.wav", "alarm.wav", "wooddrag.wav"}) {
         replaced.push_back({sound, "fifo"});
     }
     const Outcome run = runGame({"--windowed"}, scratch.gameCopy(replaced), 20);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "ERROR: Initialization Failed.\n");
+    EXPECT_EQ(run.err,
+              "glimmerhaus: could not load the data file data/model07.3DOBJ (missing or "
+              "unreadable); the build makes the game's data: cmake --build build-release\n"
+              "ERROR: Initialization Failed.\n");
 }
 
 // Real key presses in the real window, through the X server's test extension: RIGHT turns the

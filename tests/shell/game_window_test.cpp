@@ -139,8 +139,8 @@ TEST_F(GameWindowTest, NoSoundDeviceClosesTheWindowThenSaysSo) {
     null::failStep("openAudioDevice");
     EXPECT_EQ(startGame(GameOptions{}), 0);
     EXPECT_EQ(callsFrom("showWindow"),
-              (Calls{"setSwapWait(0)", "restoreDisplayMode", "showCursor(1)", "releaseCurrent", "deleteContext",
-                     "releaseDeviceContext", "destroyWindow", "messageBox"}));
+              (Calls{"setSwapWait(0)", "restoreDisplayMode", "showCursor(1)", "releaseCurrent",
+                     "deleteContext", "releaseDeviceContext", "destroyWindow", "messageBox"}));
     ASSERT_EQ(null::boxes().size(), 1u);
     EXPECT_EQ(null::boxes()[0].text, "Dsound Initialization Failed.");
 }

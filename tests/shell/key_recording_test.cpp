@@ -8,10 +8,13 @@
 #include <sstream>
 
 #include "game/frame_logic.h"
+#include "game/level_load.h"
 #include "game/undo_history.h"
+#include "world/level_file.h"
 #include "shell/options.h"
 #include "shell/window_proc.h"
 #include "tests/game/game_fixture.h"
+#include "tests/world/puzzle_boards.h"
 
 using namespace testworld;
 
@@ -30,7 +33,7 @@ class KeyRecordingTest : public testgame::GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        mirrorPuzzle();
+        mirrorPuzzle(1);
         const std::vector<unsigned char> bytes = boardBytes();
         writeFile("data/level1.map", bytes.data(), bytes.size());
     }

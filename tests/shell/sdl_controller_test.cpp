@@ -95,8 +95,7 @@ TEST(ControllerKeys, ButtonsAndStickBecomeTheGamesKeys) {
          {button(SDL_CONTROLLER_BUTTON_A, true), button(SDL_CONTROLLER_BUTTON_START, true),
           button(SDL_CONTROLLER_BUTTON_A, false), button(SDL_CONTROLLER_BUTTON_START, false)},
          "+0D +20 -0D -20 "},
-        {"a release without its press",
-         {button(SDL_CONTROLLER_BUTTON_B, false)}, ""},
+        {"a release without its press", {button(SDL_CONTROLLER_BUTTON_B, false)}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.events), c.keys) << c.what;
 }

@@ -1,12 +1,11 @@
 // Starts the real game binary on the X display of the test run, finds its window, checks it and
 // closes it the way a window manager would, and expects a clean exit.
-#include "tests/shell/game_run.h"
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
 
 #include "tests/hostile_files.h"
+#include "tests/shell/game_run.h"
 #include "tests/tool_check.h"
 
 using namespace gamerun;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/world/puzzle_boards.h"
 #include "tests/world/world_fixture.h"
 
 using namespace testworld;
@@ -49,7 +50,7 @@ class SimTest : public WorldTest {
 
     // The beam runs diagonally past a balloon; pushing a box into its way turns it onto it.
     void saveMirrorPuzzle() {
-        mirrorPuzzle();
+        mirrorPuzzle(1);
         const std::vector<unsigned char> bytes = boardBytes();
         writeFile("data/level1.map", bytes.data(), bytes.size());
     }

@@ -8,8 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/world/puzzle_boards.h"
 #include "tests/world/world_fixture.h"
 #include "tools/solve/solver.h"
+#include "world/level_file.h"
 
 using namespace testworld;
 using nlohmann::json;
@@ -40,20 +42,7 @@ void burningCrate() {
     at(11, 8) = wall();
 }
 
-// The bulldozer shut in a room of three squares with the balloon outside the beam's reach.
-void shutIn() {
-    at(5, 5) = turret(3, 2);
-    at(1, 18) = balloon();
-    for (int x = 9; x <= 13; ++x) {
-        at(x, 1) = wall();
-        at(x, 3) = wall();
-    }
-    at(9, 2) = wall();
-    at(13, 2) = wall();
-    at(10, 2) = bulldozer(100, 1);
-}
-
-// The same without walls: too many squares to drive to for a budget of a millionth of a second.
+// shutIn without its walls: too many squares to drive to for a budget of a millionth of a second.
 void openBoard() {
     at(5, 5) = turret(3, 2);
     at(1, 18) = balloon();

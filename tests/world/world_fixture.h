@@ -81,19 +81,6 @@ inline Cell& placeBulldozer(int column, int row, Cell c = bulldozer()) {
     return at(column, row);
 }
 
-// The mirror puzzle: the beam runs diagonally from (5, 5) past a balloon at (6, 10); a box pushed
-// from (9, 8) to (8, 8) turns it onto the balloon. The bulldozer starts `distance` squares right
-// of the box, facing it.
-inline void mirrorPuzzle(int distance = 1) {
-    at(5, 5) = turret(3, 2);
-    at(6, 10) = balloon(6);
-    at(6, 10).enduranceMax = 6;
-    at(9, 8) = box();
-    Cell dozer = bulldozer(100, 1);
-    dozer.animA = dozer.animB = 270.0f;
-    at(9 + distance, 8) = dozer;
-}
-
 // Runs `steps` simulation steps.
 inline void step(int steps = 1) {
     for (int i = 0; i < steps; ++i) levelGrid.stepWorld();

@@ -491,7 +491,6 @@ int main(int argc, char** argv) {
     canvas.grab((index % COLUMNS) * TILE, (index / COLUMNS) * TILE, TILE, TILE);
 
     resetWorld();
-    levelGrid.modelTable = modelSlots;
     fillDialogTexts();
     gameState.lives = START_LIVES;
     FrameHost host;

@@ -11,6 +11,7 @@
 #include "game/frame_logic.h"
 #include "game/input_state.h"
 #include "tools/sim/sim.h"
+#include "world/level_file.h"
 #include "world/world.h"
 
 namespace {
@@ -87,10 +88,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "glimmerhaus-sim: %s: %s\n", keysPath, error.c_str());
             return 2;
         }
-        std::stable_sort(events.begin(), events.end(),
-                         [](const sim::KeyEvent& a, const sim::KeyEvent& b) {
-                             return a.frame < b.frame;
-                         });
+        std::stable_sort(
+            events.begin(), events.end(),
+            [](const sim::KeyEvent& a, const sim::KeyEvent& b) { return a.frame < b.frame; });
     }
 
     resetGameLogic();

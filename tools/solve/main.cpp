@@ -9,6 +9,7 @@
 
 #include "tools/sim/sim.h"
 #include "tools/solve/solver.h"
+#include "world/level_file.h"
 
 namespace {
 
