@@ -4,8 +4,8 @@
 
 #include "game/level_load.h"
 #include "game/undo_history.h"
-#include "world/level_file.h"
 #include "tests/game/game_fixture.h"
+#include "world/level_file.h"
 
 using namespace testworld;
 using namespace testgame;

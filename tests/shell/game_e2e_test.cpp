@@ -469,8 +469,8 @@ TEST(CommandLine, HelpListsEveryOption) {
     Launched game(pid, fds[0]);  // stdout read through the same drain
     EXPECT_EQ(waitForExit(game), 0);
     const std::string out = drain(game);
-    for (const char* option : {"--windowed", "--level", "--volume", "--mute", "--demo",
-                               "--record", "--screenshot", "--frames", "--stats", "--help"}) {
+    for (const char* option : {"--windowed", "--level", "--volume", "--mute", "--demo", "--record",
+                               "--screenshot", "--frames", "--stats", "--help"}) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
     }
     for (const char* key : {"Z or BACKSPACE", "R "}) {

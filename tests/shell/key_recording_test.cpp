@@ -10,11 +10,11 @@
 #include "game/frame_logic.h"
 #include "game/level_load.h"
 #include "game/undo_history.h"
-#include "world/level_file.h"
 #include "shell/options.h"
 #include "shell/window_proc.h"
 #include "tests/game/game_fixture.h"
 #include "tests/world/puzzle_boards.h"
+#include "world/level_file.h"
 
 using namespace testworld;
 
