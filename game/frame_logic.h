@@ -59,6 +59,12 @@ inline bool allPuzzlesBeaten(const GameState& state) {
     return state.briefing != 0 &&
            (state.levelNumber < 1 || state.levelNumber > BRIEFED_LEVEL_COUNT);
 }
+// A level of the game (1 to 11) whose file the level switch could not read leaves the same state
+// behind, and SPACE still returns to the menu; but the screen says that the game's data is
+// incomplete, and which file, instead of congratulating the player.
+inline bool levelFileUnread(const GameState& state, int32_t levelAsked) {
+    return allPuzzlesBeaten(state) && levelAsked >= 1 && levelAsked <= BRIEFED_LEVEL_COUNT;
+}
 
 inline constexpr uint32_t FRAME_MINIMUM_MS = 30;  // the in-game frame's cap, and the game's pace
 inline constexpr float CAMERA_FOLLOW_FACTOR = -0.1f;

@@ -4,6 +4,17 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/input_text.h"
+
+namespace {
+
+// The path as the command line's other messages quote it: control bytes escaped, cut short.
+std::string quoted(const std::string& path) {
+    return "'" + platform::quotedInput(path, platform::QUOTED_PATH_LIMIT) + "'";
+}
+
+}  // namespace
+
 KeyRecording::~KeyRecording() {
     if (file_ != nullptr) std::fclose(file_);
 }
@@ -13,18 +24,18 @@ bool KeyRecording::open(const std::string& path, const std::string& header, std:
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        error = "cannot write recording '" + path + "': not a regular file";
+        error = "cannot write recording " + quoted(path) + ": not a regular file";
         return false;
     }
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr) {
-        error = "cannot write recording '" + path + "': " + std::strerror(errno);
+        error = "cannot write recording " + quoted(path) + ": " + std::strerror(errno);
         return false;
     }
-    path_ = path;
+    path_ = quoted(path);
     const std::string line = "# " + header + "\n";
     if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
-        error = "cannot write recording '" + path + "': " + std::strerror(errno);
+        error = "cannot write recording " + quoted(path) + ": " + std::strerror(errno);
         std::fclose(file_);
         file_ = nullptr;
         return false;
