@@ -66,6 +66,8 @@ enum : uint8_t {
     KEY_DOWN = 0x28,
     KEY_INSERT = 0x2D,
     KEY_DELETE = 0x2E,
+    KEY_R = 0x52,  // restart the level in play
+    KEY_Z = 0x5A,  // take the last order back (as BACKSPACE)
     KEY_F1 = 0x70,
     KEY_F10 = 0x79,
     KEY_F11 = 0x7A,

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
 #include "shell/game_window.h"
+#include "shell/key_recording.h"
 #include "shell/run_stats.h"
 #include "shell/scene.h"
 #include "shell/screenshot.h"
@@ -62,7 +63,7 @@ bool takeScreenshots(const GameOptions& options, long frame) {
 
 }  // namespace
 
-int runGame(const GameOptions& options) {
+int runGame(const GameOptions& options, KeyRecording* recording) {
     if (!startGame(options)) return 0;
 
     const bool demo = !options.demoPath.empty();
@@ -89,6 +90,7 @@ int runGame(const GameOptions& options) {
         if (drawing) {
             ++frame;
             if (demo) demoKeys.feed(frame);
+            if (recording != nullptr) recording->frame(frame, keyState);
             stats.beginFrame(gameState.screen == SCREEN_PLAY);
             drawFrame();
         }

@@ -409,6 +409,8 @@ TEST(CommandLine, WrongOptionsEndWithOneLineAndExitCodeTwo) {
         {{"--demo", "/nonexistent/keys.txt"}, "glimmerhaus: cannot read demo file"},
         {{"--demo", "/dev/zero"}, "not a regular file"},
         {{"--screenshot", "12"}, "(FRAME:PATH)"},
+        {{"--record", "/nonexistent/rec.keys"}, "glimmerhaus: cannot write recording"},
+        {{"--record", "/dev/null"}, "not a regular file"},
     };
     for (const Case& c : cases) {
         const Outcome run = runGame(c.args);
@@ -433,8 +435,11 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string out = drain(game);
     for (const char* option :
          {"--windowed", "--mode-switch", "--render-size", "--level", "--volume", "--mute", "--demo",
-          "--screenshot", "--frames", "--stats", "--help"}) {
+          "--record", "--screenshot", "--frames", "--stats", "--help"}) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
+    }
+    for (const char* key : {"Z or BACKSPACE", "R "}) {
+        EXPECT_NE(out.find(key), std::string::npos) << key;
     }
 }
 
