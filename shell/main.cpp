@@ -1,11 +1,14 @@
 // GLIMMERHAUS: steer the mini-bulldozer, push the boxes, let the laser burst the balloons.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
+#include "shell/key_recording.h"
 #include "shell/options.h"
 
 namespace {
@@ -40,7 +43,12 @@ int main(int argc, char** argv) {
         case OptionsResult::Error:
             return usageError(error);
         case OptionsResult::Help:
-            std::fputs(usageText(), stdout);
+            // Help that never reached its reader (a full disk, a closed pipe) is a failed run.
+            if (std::fputs(usageText(), stdout) < 0 || std::fflush(stdout) != 0) {
+                std::fprintf(stderr, "glimmerhaus: cannot write the help: %s\n",
+                             std::strerror(errno));
+                return 1;
+            }
             return 0;
         case OptionsResult::Run:
             break;
@@ -51,5 +59,14 @@ int main(int argc, char** argv) {
     // wherever the game was started from.
     if (!enterGameFolder()) return 1;
     if (!checkLevelFile(options, error)) return usageError(error);
-    return runGame(options);
+    KeyRecording recording;
+    if (!options.recordPath.empty()) {
+        const std::string level =
+            options.levelGiven ? " --level " + std::to_string(options.level) : "";
+        if (!recording.open(options.recordPath,
+                            "glimmerhaus" + level + " --demo FILE plays these keys", error)) {
+            return usageError(error);
+        }
+    }
+    return runGame(options, recording.isOpen() ? &recording : nullptr);
 }

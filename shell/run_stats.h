@@ -17,7 +17,8 @@ class RunStats {
     void beginFrame(bool play);
     bool enabled() const { return enabled_; }
     void endFrame();
-    void print(std::FILE* out) const;
+    // The figures; false when `out` could not take them all.
+    bool print(std::FILE* out) const;
 
     // Median and 99th percentile of a set of figures (nearest rank); 0 for none.
     static double percentile(std::vector<double> values, double fraction);
