@@ -10,6 +10,7 @@
 #include "world/game_state.h"
 
 struct World;
+class UndoHistory;
 
 // Drawing of one in-game frame, called in this order. Each hook only draws: the frame has done
 // the logic that precedes it (the camera values are eased before setCamera, the beam is traced
@@ -90,9 +91,13 @@ struct PlaySession {
     uint32_t frameTick = 0;       // tick sampled at the start of the frame (in-game and menu)
     uint32_t lastSecondTick = 0;  // tick of the last second of play counted
     TraceReport lastTrace;
+    // The orders taken on this level, for Z and BACKSPACE; nullptr: nothing to take back (a
+    // search's sessions keep none). The game's session uses theUndoHistory.
+    UndoHistory* undo = nullptr;
 };
 
 extern PlaySession theSession;
+extern UndoHistory theUndoHistory;
 
 // Tick count sampled at the start of the frame (in-game screen and main menu).
 extern uint32_t& frameTick;
@@ -124,6 +129,7 @@ void beamSoundAndPulse();
 int bulldozerHeatPercent(const World& world);
 int bulldozerHeatPercent();
 
-// The world's, the keys' and camera's and this module's values back to their program start.
+// The world's, the keys' and camera's and this module's values back to their program start; the
+// session keeps its history, emptied.
 void resetGameLogic(World& world, PlaySession& session);
 void resetGameLogic();

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
 #include "shell/game_window.h"
+#include "shell/key_recording.h"
 #include "shell/run_stats.h"
 #include "shell/scene.h"
 #include "shell/screenshot.h"
@@ -48,8 +49,9 @@ bool takeScreenshots(const GameOptions& options, long frame) {
     bool all = true;
     for (const Screenshot& shot : options.screenshots) {
         if (shot.frame != frame) continue;
+        // The whole drawable, bars and all, as the player sees it.
         errno = 0;
-        if (!saveScreenshot(shot.path.c_str(), viewWidth, viewHeight)) {
+        if (!saveScreenshot(shot.path.c_str(), windowView().width, windowView().height)) {
             std::fprintf(stderr, "glimmerhaus: cannot write screenshot '%s': %s\n",
                          platform::quotedInput(shot.path, platform::QUOTED_PATH_LIMIT).c_str(),
                          errno != 0 ? std::strerror(errno) : "write failed");
@@ -61,7 +63,7 @@ bool takeScreenshots(const GameOptions& options, long frame) {
 
 }  // namespace
 
-int runGame(const GameOptions& options) {
+int runGame(const GameOptions& options, KeyRecording* recording) {
     if (!startGame(options)) return 0;
 
     const bool demo = !options.demoPath.empty();
@@ -88,6 +90,7 @@ int runGame(const GameOptions& options) {
         if (drawing) {
             ++frame;
             if (demo) demoKeys.feed(frame);
+            if (recording != nullptr) recording->frame(frame, keyState);
             stats.beginFrame(gameState.screen == SCREEN_PLAY);
             drawFrame();
         }
