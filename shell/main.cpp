@@ -1,26 +1,28 @@
 // GLIMMERHAUS: steer the mini-bulldozer, push the boxes, let the laser burst the balloons.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
+#include "shell/key_recording.h"
 #include "shell/options.h"
 
 namespace {
 
 // Text the command line asked for, or an option's error, on the terminal the game was started
-// from; a Windows player who started it without one sees it in a message box.
-void tellPlayer(const std::string& text, bool error) {
-    if (std::FILE* out = platform::terminalStream(error)) {
-        std::fputs(text.c_str(), out);
-        std::fflush(out);
-        return;
-    }
+// from; a Windows player who started it without one sees it in a message box. False when the
+// text could not be written (a full disk, a closed pipe).
+bool tellPlayer(const std::string& text, bool error) {
+    if (std::FILE* out = platform::terminalStream(error))
+        return std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0;
     platform::messageBox("glimmerhaus", text.c_str(),
                          error ? platform::Icon::Exclamation : platform::Icon::Information,
                          platform::Buttons::Ok);
+    return true;
 }
 
 int usageError(const std::string& error) {
@@ -53,7 +55,12 @@ int main(int argc, char** argv) {
         case OptionsResult::Error:
             return usageError(error);
         case OptionsResult::Help:
-            tellPlayer(usageText(), false);
+            // Help that never reached its reader (a full disk, a closed pipe) is a failed run.
+            if (!tellPlayer(usageText(), false)) {
+                std::fprintf(stderr, "glimmerhaus: cannot write the help: %s\n",
+                             std::strerror(errno));
+                return 1;
+            }
             return 0;
         case OptionsResult::Run:
             break;
@@ -64,5 +71,14 @@ int main(int argc, char** argv) {
     // wherever the game was started from.
     if (!enterGameFolder()) return 1;
     if (!checkLevelFile(options, error)) return usageError(error);
-    return runGame(options);
+    KeyRecording recording;
+    if (!options.recordPath.empty()) {
+        const std::string level =
+            options.levelGiven ? " --level " + std::to_string(options.level) : "";
+        if (!recording.open(options.recordPath,
+                            "glimmerhaus" + level + " --demo FILE plays these keys", error)) {
+            return usageError(error);
+        }
+    }
+    return runGame(options, recording.isOpen() ? &recording : nullptr);
 }
