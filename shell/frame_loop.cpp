@@ -49,8 +49,9 @@ bool takeScreenshots(const GameOptions& options, long frame) {
     bool all = true;
     for (const Screenshot& shot : options.screenshots) {
         if (shot.frame != frame) continue;
+        // The whole drawable, bars and all, as the player sees it.
         errno = 0;
-        if (!saveScreenshot(shot.path.c_str(), viewWidth, viewHeight)) {
+        if (!saveScreenshot(shot.path.c_str(), windowView().width, windowView().height)) {
             std::fprintf(stderr, "glimmerhaus: cannot write screenshot '%s': %s\n",
                          platform::quotedInput(shot.path, platform::QUOTED_PATH_LIMIT).c_str(),
                          errno != 0 ? std::strerror(errno) : "write failed");

@@ -41,9 +41,10 @@ unsigned framesDrawn = 0;
 
 int drawFrame() {
     ++framesDrawn;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginPictureFrame();  // clears the colour and depth buffers
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     runScreenController();
+    finishPictureFrame();
     return 1;
 }

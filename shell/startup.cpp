@@ -69,7 +69,8 @@ int loadStartLevel(int level) {
 
 int startGame(const GameOptions& options) {
     fullscreen = options.windowed ? 0 : 1;
-    if (!openGameWindow("OGL", 640, 480, 32, fullscreen)) return 0;
+    if (!openGameWindow("OGL", 640, 480, 32, fullscreen, options.modeSwitch)) return 0;
+    setRenderSize(options.renderSize);
     // Frames are paced by the game itself (the play cap, the menus' 60 per second), never by the
     // display's refresh, so play runs at the same speed on every monitor.
     platform::setSwapWait(false);

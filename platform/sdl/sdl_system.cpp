@@ -55,7 +55,7 @@ Answer messageBox(const char* title, const char* text, Icon icon, Buttons button
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         // No display to show it on: the player started us from a terminal, so tell it there.
         printOneLine(title, text);
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        return Answer::NotShown;
     }
     if (buttons == Buttons::Ok) return Answer::Ok;
     return pressed == 1 ? Answer::Yes : Answer::No;

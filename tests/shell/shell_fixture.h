@@ -65,6 +65,7 @@ class ShellTest : public ::testing::Test {
         resetWorld();
         platform::null::reset();
         resetWindowState();
+        resetGameWindow();
         resetInputState();
         gameState = GameState{};
         fullscreen = 1;
