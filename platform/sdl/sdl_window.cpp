@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_controller.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace platform {
 namespace {
@@ -176,6 +177,7 @@ bool registerWindowClass() {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // The screen saver and monitor power-off stay away while the game runs.
     SDL_DisableScreenSaver();
+    x11::watchErrors(nullptr);
     state.videoStarted = true;
     return true;
 }
@@ -322,12 +324,21 @@ bool setPixelFormat() {
 
 bool createContext() {
     if (!state.window) return false;
+    // The X server may refuse the context only once the request has reached it (an indirect
+    // context it cannot make): that too is a context that could not be created.
+    const int errors = x11::errorCount();
     state.context = SDL_GL_CreateContext(state.window);
+    if (state.context && !x11::noErrorsSince(state.window, errors)) {
+        SDL_GL_DeleteContext(state.context);
+        state.context = nullptr;
+    }
     return state.context != nullptr;
 }
 
 bool makeCurrent() {
-    return state.context && SDL_GL_MakeCurrent(state.window, state.context) == 0;
+    const int errors = x11::errorCount();
+    return state.context && SDL_GL_MakeCurrent(state.window, state.context) == 0 &&
+           x11::noErrorsSince(state.window, errors);
 }
 
 bool releaseCurrent() {
@@ -357,6 +368,7 @@ bool destroyWindow() {
 
 void showWindow() {
     if (!state.window) return;
+    x11::gameRunning();
     SDL_ShowWindow(state.window);
     SDL_RaiseWindow(state.window);
 }
@@ -374,6 +386,7 @@ bool peekMessage(Message& out) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) translate(e);
     }
+
     if (state.queue.empty()) return false;
     out = state.queue.front();
     state.queue.pop_front();
