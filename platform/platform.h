@@ -133,6 +133,11 @@ void setClockSource(ClockSource source);
 // Gives up the processor for about `ms` milliseconds (the SDL back end may wake a little late;
 // the null back end moves its virtual clock on by exactly `ms`).
 void sleepMs(uint32_t ms);
+// Gives up the processor for a small part of a millisecond: the frame cap naps through its last
+// milliseconds instead of reading the clock in a busy loop. The SDL back end sleeps about 0.2 ms;
+// Windows, whose sleeps are coarse, only yields the rest of its time slice; the null back end
+// moves its virtual clock on by a millisecond.
+void napBriefly();
 // Whether the buffer swap waits for the display's refresh. The game asks for none: its frame cap
 // and the menus' pace set the frame rate, whatever the monitor's rate.
 void setSwapWait(bool wait);

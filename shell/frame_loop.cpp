@@ -97,7 +97,12 @@ int runGame(const GameOptions& options, KeyRecording* recording) {
         if (gameState.quitRequested) break;  // the last frame is never shown
         if (drawing && !takeScreenshots(options, frame)) shotsWritten = false;
         platform::swapBuffers();  // also while minimised and nothing was drawn
-        if (drawing) stats.endFrame();
+        if (drawing && stats.enabled()) {
+            // A software renderer may still be filling the picture's pixels after the swap
+            // returns: the measured work waits for the picture to be finished.
+            finishDrawing();
+            stats.endFrame();
+        }
         if (options.frames > 0 && frame >= options.frames) break;
     }
     shutDownGame();

@@ -229,6 +229,9 @@ void setClockSource(ClockSource source) {
 void sleepMs(uint32_t ms) {
     st().tick += ms;
 }
+void napBriefly() {
+    st().tick += 1;
+}
 void setSwapWait(bool wait) {
     st().calls.emplace_back(wait ? "setSwapWait(1)" : "setSwapWait(0)");
 }

@@ -58,6 +58,10 @@ void sleepMs(uint32_t ms) {
     Sleep(ms);
 }
 
+void napBriefly() {
+    Sleep(0);
+}
+
 std::filesystem::path programFolder() {
     // Paths may be longer than MAX_PATH; grow the buffer until the name fits.
     std::wstring name(MAX_PATH, L'\0');
