@@ -85,8 +85,13 @@ int runGame(const GameOptions& options, KeyRecording* recording) {
             continue;  // a turn that handled a message draws no frame
         }
         const bool drawing = windowActive == 1;
-        // Play holds its own pace (the frame cap); every other turn is held to 60 per second.
-        pacer.startTurn(!drawing || gameState.screen != SCREEN_PLAY);
+        // Play holds its own pace (the frame cap); every other turn is held to 60 per second, or
+        // 30 while the main menu's carousel rests.
+        const bool resting =
+            gameState.screen == SCREEN_MENU && gameState.menuAngle == gameState.menuAngleTarget;
+        pacer.startTurn(
+            !drawing || gameState.screen != SCREEN_PLAY,
+            resting ? ScreenPacer::RESTING_FRAMES_PER_SECOND : ScreenPacer::FRAMES_PER_SECOND);
         if (drawing) {
             ++frame;
             if (demo) demoKeys.feed(frame);
