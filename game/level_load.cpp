@@ -36,7 +36,3 @@ int startLevel(World& world, int levelNumber) {
     const unsigned char* read = readLevelBytes(name, bytes, size);
     return startLevel(world, levelNumber, read, size);
 }
-
-int startLevel(int levelNumber) {
-    return startLevel(theWorld, levelNumber);
-}

@@ -4,5 +4,10 @@
 
 #include "shell/options.h"
 
-// Starts up, runs the loop, shuts down; returns the exit code (always 0 in play).
+struct GameApp;
+
+// Makes the game's application object, starts up, runs the loop, shuts down; returns the exit
+// code (always 0 in play).
 int runGame(const GameOptions& options = GameOptions{});
+// The same on an application object of the caller's (the tests read it afterwards).
+int runGame(GameApp& app, const GameOptions& options);

@@ -2,8 +2,7 @@
 
 #include "platform/platform.h"
 #include "render/opengl.h"
-
-uint8_t fullscreen = 1;
+#include "shell/game_app.h"
 
 namespace {
 
@@ -23,21 +22,22 @@ void showShutdownError(const char* text) {
 
 // Undo what was built, then tell the player: a full-screen mode is already restored when the
 // message appears.
-int failWith(const char* text) {
-    closeGameWindow();
+int failWith(const WindowState& window, const char* text) {
+    closeGameWindow(window);
     showError(text);
     return 0;
 }
 
 }  // namespace
 
-int openGameWindow(const char* title, int width, int height, int bits, uint8_t fullscreenRequest) {
-    fullscreen = fullscreenRequest;
+int openGameWindow(WindowState& window, ViewSize& view, const char* title, int width, int height,
+                   int bits, uint8_t fullscreenRequest) {
+    window.fullscreen = fullscreenRequest;
     if (!platform::registerWindowClass()) {
         showError("Failed To Register The Window Class.");
         return 0;
     }
-    if (fullscreen && !platform::changeDisplayMode(width, height, bits)) {
+    if (window.fullscreen && !platform::changeDisplayMode(width, height, bits)) {
         platform::Answer answer =
             platform::messageBox("Quorr GL",
                                  "The Requested Fullscreen Mode Is Not Supported By\nYour Video "
@@ -47,29 +47,30 @@ int openGameWindow(const char* title, int width, int height, int bits, uint8_t f
             showError("Program Will Now Close.", platform::Icon::Stop);
             return 0;
         }
-        fullscreen = 0;
+        window.fullscreen = 0;
     }
-    if (fullscreen) platform::showCursor(false);
+    if (window.fullscreen) platform::showCursor(false);
 
-    if (!platform::createWindow(title, width, height, fullscreen != 0))
-        return failWith("Window Creation Error.");
+    if (!platform::createWindow(title, width, height, window.fullscreen != 0))
+        return failWith(window, "Window Creation Error.");
     haveWindow = true;
-    if (!platform::getDeviceContext()) return failWith("Can't Create A GL Device Context.");
+    if (!platform::getDeviceContext()) return failWith(window, "Can't Create A GL Device Context.");
     haveDeviceContext = true;
     if (!platform::choosePixelFormat(bits, 16))
-        return failWith("Can't Find A Suitable PixelFormat.");
-    if (!platform::setPixelFormat()) return failWith("Can't Set The PixelFormat.");
-    if (!platform::createContext()) return failWith("Can't Create A GL Rendering Context.");
+        return failWith(window, "Can't Find A Suitable PixelFormat.");
+    if (!platform::setPixelFormat()) return failWith(window, "Can't Set The PixelFormat.");
+    if (!platform::createContext()) return failWith(window, "Can't Create A GL Rendering Context.");
     haveContext = true;
-    if (!platform::makeCurrent()) return failWith("Can't Activate The GL Rendering Context.");
+    if (!platform::makeCurrent())
+        return failWith(window, "Can't Activate The GL Rendering Context.");
 
     platform::showWindow();
-    resizeViewport(width, height);
+    resizeViewport(view, width, height);
     return 1;
 }
 
-void closeGameWindow() {
-    if (fullscreen) {
+void closeGameWindow(const WindowState& window) {
+    if (window.fullscreen) {
         platform::restoreDisplayMode();
         platform::showCursor(true);
     }
@@ -88,14 +89,14 @@ void closeGameWindow() {
     }
 }
 
-void resizeViewport(int width, int height) {
+void resizeViewport(ViewSize& view, int width, int height) {
     if (height == 0) height = 1;  // no division by zero in the aspect
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    viewWidth = width;
-    viewHeight = height;
-    applyPerspective();
+    view.width = width;
+    view.height = height;
+    applyPerspective(view);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

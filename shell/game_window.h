@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
-#include "screens/camera.h"  // viewWidth, viewHeight and applyPerspective
-
-extern uint8_t fullscreen;  // full screen is in force
+struct ViewSize;
+struct WindowState;
 
 // 1 when the window and its context are ready and current; 0 after a failure shown to the player
-// (with what was made released again).
-int openGameWindow(const char* title, int width, int height, int bits, uint8_t fullscreenRequest);
-void closeGameWindow();
+// (with what was made released again). Records in the window state whether full screen is in
+// force, and the client size in the view.
+int openGameWindow(WindowState& window, ViewSize& view, const char* title, int width, int height,
+                   int bits, uint8_t fullscreenRequest);
+void closeGameWindow(const WindowState& window);
 // Records the client size for the perspective's aspect, sets the viewport and the projection.
-void resizeViewport(int width, int height);
+void resizeViewport(ViewSize& view, int width, int height);

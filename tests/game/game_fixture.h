@@ -2,8 +2,10 @@
 // cap advances, and key helpers.
 #pragma once
 
-#include "game/frame_logic.h"
+#include "game/frame_host.h"
 #include "game/input_state.h"
+#include "game/play_frame.h"
+#include "game/screen_controller.h"
 #include "platform/platform.h"
 #include "tests/world/world_fixture.h"
 
@@ -40,7 +42,7 @@ class GameTest : public testworld::WorldTest {
   protected:
     void SetUp() override {
         testworld::WorldTest::SetUp();
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         fakeClock = 0;
         waits.clear();
         waitsInFrame = 0;
@@ -48,10 +50,10 @@ class GameTest : public testworld::WorldTest {
         FrameHost host;
         host.tickCount = readFakeClock;
         host.waitMs = waitFakeClock;
-        setFrameHost(host);
+        testHost = host;
     }
     void TearDown() override {
-        setFrameHost(FrameHost{});
+        testHost = FrameHost{};
         testworld::WorldTest::TearDown();
     }
 
@@ -64,7 +66,7 @@ class GameTest : public testworld::WorldTest {
         release(code);
     }
     void frame(int count = 1) {
-        for (int i = 0; i < count; ++i) runScreenController();
+        for (int i = 0; i < count; ++i) runScreenController(testWorld, testSession, testHost);
     }
     // Live play on the board as it stands.
     static void play() {

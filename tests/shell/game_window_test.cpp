@@ -23,7 +23,7 @@ Calls callsFrom(const std::string& step) {
 class GameWindowTest : public ShellTest {
   protected:
     void TearDown() override {
-        closeGameWindow();
+        closeGameWindow(app->window);
         ShellTest::TearDown();
     }
 };
@@ -61,7 +61,7 @@ TEST_F(GameWindowTest, EachFailingStepUndoesWhatWasBuiltThenTellsThePlayer) {
     for (const FailCase& c : failCases) {
         SetUp();
         null::failStep(c.step);
-        EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 0) << c.step;
+        EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1), 0) << c.step;
         Calls expected = c.undone;
         expected.push_back("messageBox");
         EXPECT_EQ(callsFrom(c.step), expected) << c.step;
@@ -76,14 +76,14 @@ TEST_F(GameWindowTest, EachFailingStepUndoesWhatWasBuiltThenTellsThePlayer) {
 
 TEST_F(GameWindowTest, ClassRegistrationFailureReleasesNothing) {
     null::failStep("registerWindowClass");
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 0);
+    EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1), 0);
     EXPECT_EQ(callsFrom("registerWindowClass"), Calls{"messageBox"});
     EXPECT_EQ(null::boxes()[0].text, "Failed To Register The Window Class.");
 }
 
 TEST_F(GameWindowTest, RefusedModeAskedAndAnsweredYesRunsInAFramedWindow) {
     null::failStep("changeDisplayMode");
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 1);
+    EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1), 1);
     ASSERT_EQ(null::boxes().size(), 1u);
     EXPECT_EQ(null::boxes()[0].title, "Quorr GL");
     EXPECT_EQ(null::boxes()[0].text,
@@ -91,20 +91,20 @@ TEST_F(GameWindowTest, RefusedModeAskedAndAnsweredYesRunsInAFramedWindow) {
               "Mode Instead?");
     EXPECT_EQ(null::boxes()[0].icon, Icon::Exclamation);
     EXPECT_EQ(null::boxes()[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(fullscreen, 0);
+    EXPECT_EQ(app->window.fullscreen, 0);
     EXPECT_EQ(null::callCount("framedWindow"), 1);
     EXPECT_EQ(null::callCount("showCursor(0)"), 0);  // the cursor stays visible
-    EXPECT_EQ(viewWidth, 640);
-    EXPECT_EQ(viewHeight, 480);
+    EXPECT_EQ(app->view.width, 640);
+    EXPECT_EQ(app->view.height, 480);
     // Closing a window never put the display back: it was never changed.
-    closeGameWindow();
+    closeGameWindow(app->window);
     EXPECT_EQ(null::callCount("restoreDisplayMode"), 0);
 }
 
 TEST_F(GameWindowTest, RefusedModeAnsweredNoCloses) {
     null::failStep("changeDisplayMode");
     null::answerQuestions(Answer::No);
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 0);
+    EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1), 0);
     ASSERT_EQ(null::boxes().size(), 2u);
     EXPECT_EQ(null::boxes()[1].title, "ERROR");
     EXPECT_EQ(null::boxes()[1].text, "Program Will Now Close.");
@@ -114,30 +114,30 @@ TEST_F(GameWindowTest, RefusedModeAnsweredNoCloses) {
 }
 
 TEST_F(GameWindowTest, FullScreenHidesTheCursorAndRestoresOnClose) {
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1), 1);
-    EXPECT_EQ(fullscreen, 1);
+    EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1), 1);
+    EXPECT_EQ(app->window.fullscreen, 1);
     EXPECT_EQ(null::callCount("fullscreenWindow"), 1);
     EXPECT_EQ(null::callCount("showCursor(0)"), 1);
     EXPECT_EQ(null::callCount("showWindow"), 1);
-    closeGameWindow();
+    closeGameWindow(app->window);
     Calls expected = {"restoreDisplayMode", "showCursor(1)"};
     expected.insert(expected.end(), fullRelease.begin(), fullRelease.end());
     EXPECT_EQ(callsFrom("showWindow"), expected);
     EXPECT_TRUE(null::boxes().empty());
     // Released handles are not used again.
-    closeGameWindow();
+    closeGameWindow(app->window);
     EXPECT_EQ(null::callCount("destroyWindow"), 1);
 }
 
 TEST_F(GameWindowTest, SoundsStartAfterTheSceneWithTheMusicLooping) {
-    ASSERT_EQ(startGame(GameOptions{}), 1);
-    EXPECT_EQ(soundBank.soundStatus(SND_MUSIC), 5);  // playing, looping
-    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_GE(soundBank.soundStatus(id), 0) << id;
+    ASSERT_EQ(startGame(*app, GameOptions{}), 1);
+    EXPECT_EQ(app->soundBank.soundStatus(SND_MUSIC), 5);  // playing, looping
+    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_GE(app->soundBank.soundStatus(id), 0) << id;
 }
 
 TEST_F(GameWindowTest, NoSoundDeviceClosesTheWindowThenSaysSo) {
     null::failStep("openAudioDevice");
-    EXPECT_EQ(startGame(GameOptions{}), 0);
+    EXPECT_EQ(startGame(*app, GameOptions{}), 0);
     EXPECT_EQ(callsFrom("showWindow"),
               (Calls{"setSwapWait(0)", "restoreDisplayMode", "showCursor(1)", "releaseCurrent",
                      "deleteContext", "releaseDeviceContext", "destroyWindow", "messageBox"}));
@@ -150,7 +150,7 @@ TEST_F(GameWindowTest, AMissingSoundFileEndsStartUpAfterTheScene) {
     const std::filesystem::path missing =
         makeGameFolder("glimmerhaus-missing-sound", "data/laser.wav");
     std::filesystem::current_path(missing);
-    int opened = startGame(GameOptions{});
+    int opened = startGame(*app, GameOptions{});
     std::filesystem::current_path(folder);
     std::filesystem::remove_all(missing);
 
@@ -160,16 +160,16 @@ TEST_F(GameWindowTest, AMissingSoundFileEndsStartUpAfterTheScene) {
     EXPECT_EQ(null::boxes()[0].title, "ERROR");
     EXPECT_EQ(null::boxes()[0].text, "Error opening file");
     EXPECT_EQ(null::callCount("destroyWindow"), 1);
-    EXPECT_FALSE(soundBank.device) << "the sound bank is taken down before the message";
-    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_EQ(soundBank.soundStatus(id), -1) << id;
+    EXPECT_FALSE(app->soundBank.device) << "the sound bank is taken down before the message";
+    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_EQ(app->soundBank.soundStatus(id), -1) << id;
 }
 
 TEST_F(GameWindowTest, ShutdownFailuresAreReportedAndTheRestStillReleased) {
-    ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 0), 1);
+    ASSERT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 0), 1);
     for (const char* step :
          {"releaseCurrent", "deleteContext", "releaseDeviceContext", "destroyWindow"})
         null::failStep(step);
-    closeGameWindow();
+    closeGameWindow(app->window);
     const char* texts[] = {"Release Of DC And RC Failed.", "Release Rendering Context Failed.",
                            "Release Device Context Failed.", "Could Not Release hWnd."};
     ASSERT_EQ(null::boxes().size(), 4u);
