@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "platform/input_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -75,7 +76,7 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
         const bool stateOk = stateText == "down" || stateText == "up";
         if (!parseFrame(frameText, event.frame) || code < 0 || !stateOk || (fields >> extra)) {
             error = "line " + std::to_string(number) + ": expected 'FRAME KEY down|up', got '" +
-                    line + "'";
+                    platform::quotedInput(line) + "'";
             return false;
         }
         event.code = static_cast<uint8_t>(code);

@@ -19,6 +19,13 @@ inline bool allPuzzlesBeaten(const GameState& state) {
            (state.levelNumber < 1 || state.levelNumber > BRIEFED_LEVEL_COUNT);
 }
 
+// A level of the game (1 to 11) whose file the level switch could not read leaves the same state
+// behind, and SPACE still returns to the menu; but the screen says that the game's data is
+// incomplete, and which file, instead of congratulating the player.
+inline bool levelFileUnread(const GameState& state, int32_t levelAsked) {
+    return allPuzzlesBeaten(state) && levelAsked >= 1 && levelAsked <= BRIEFED_LEVEL_COUNT;
+}
+
 inline constexpr float MENU_TURN_STEP = 5.0f;
 
 // One drawn frame's flow; the frame loop calls it once per frame.

@@ -59,7 +59,11 @@ const char* dataFileStatusText(DataFileStatus status) {
         case DataFileStatus::Read:
             return "read, but its contents are not what the game expects";
         case DataFileStatus::CannotOpen:
-            return "missing or unreadable";
+            return "cannot be opened";
+        case DataFileStatus::Missing:
+            return "no such file";
+        case DataFileStatus::NoPermission:
+            return "permission denied";
         case DataFileStatus::NotRegularFile:
             return "not a regular file";
         case DataFileStatus::TooLarge:

@@ -15,7 +15,9 @@ namespace platform {
 
 enum class DataFileStatus {
     Read,            // the bytes are there
-    CannotOpen,      // missing, no permission, or no name given
+    CannotOpen,      // the system would not open it for another reason, or no name given
+    Missing,         // no such file (or a folder on its path is missing)
+    NoPermission,    // the player may not read it
     NotRegularFile,  // a folder, FIFO, socket or device
     TooLarge,        // more bytes than the caller's limit
     ReadError,       // the system failed while reading
@@ -38,7 +40,8 @@ struct DataFileRecord {
 };
 const DataFileRecord& lastDataFile();
 void clearLastDataFile();
-// Says in a few words why a read ended as it did ("missing or unreadable", "not a regular file").
+// Says in a few words why a read ended as it did ("no such file", "permission denied", "not a
+// regular file"), for a one-line message.
 const char* dataFileStatusText(DataFileStatus status);
 
 // A read-only stdio stream over `size` bytes at `data` (which must outlive it), for the readers

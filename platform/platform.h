@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace platform {
 
@@ -118,5 +119,13 @@ std::filesystem::path programFolder();
 // folder the player started it from. False when the folder cannot be entered. One version for
 // every back end (platform/program_folder.cpp).
 bool enterProgramFolder();
+
+// The folder whose data/ holds the game's files, for a program in `program`: that folder itself
+// (the build folder, the Windows game's folder), or else the installed data folder, which lies
+// at GLIMMER_INSTALLED_DATA from the program's folder (../share/games/glimmerhaus in the Debian
+// layout). The candidates in the order they are tried; an empty `program` has none.
+std::vector<std::filesystem::path> gameFolderCandidates(const std::filesystem::path& program);
+// The first candidate that has a data/ folder; empty when none has.
+std::filesystem::path findGameFolder(const std::filesystem::path& program);
 
 }  // namespace platform

@@ -52,10 +52,13 @@ void drawDialog(const World& world, const char* text) {
     drawText(startNoteX(static_cast<int>(std::strlen(start))), 158, start, NOTE_SCALE);
 }
 
-void drawClosingBanner() {
+// After the last level, or in place of a level whose file could not be read.
+void drawClosingBanner(const World& world) {
+    const int32_t levelAsked = world.levelAsked;
     drawPanel(CLOSING_PANEL_X, CLOSING_PANEL_Y, CLOSING_PANEL_WIDTH, CLOSING_PANEL_HEIGHT);
     PrintLine lines[BANNER_LINE_MAX];
-    const int count = closingBannerLines(lines);
+    const int count = levelFileUnread(world.state, levelAsked) ? unreadLevelLines(levelAsked, lines)
+                                                               : closingBannerLines(lines);
     for (int i = 0; i < count; ++i) print(lines[i]);
 }
 
@@ -92,7 +95,7 @@ void PlayScreen::drawOverlay(const World& world) {
     if (game.briefing == 0) {
         drawHeadUpDisplay(world);
     } else if (allPuzzlesBeaten(game)) {
-        drawClosingBanner();
+        drawClosingBanner(world);
     } else {
         drawDialog(world, dialogFor(game.levelNumber));
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: all tests in the
-# normal build (display tests in an Xvfb started here), then the unit tests again in an
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# normal build (display tests in an Xvfb started here), the Debian package made and checked, the
+# Windows stage, then the unit tests again in an AddressSanitizer + UndefinedBehaviorSanitizer
+# build and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,6 +30,14 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export GLIMMER_REQUIRE_TOOLS=1
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+# Linux package stage: the .deb a player installs (scripts/package-linux.sh), checked with
+# lintian, desktop-file-validate and appstreamcli, unpacked into a temporary root and started
+# from there on this Xvfb (scripts/check-package-linux.sh). GLIMMER_PACKAGE=0 skips it.
+if [ "${GLIMMER_PACKAGE:-1}" != 0 ]; then
+  package="$(bash scripts/package-linux.sh | tail -n1)"
+  bash scripts/check-package-linux.sh "$package"
+fi
 
 # The README's commands as a newcomer types them: the play command and the Windows package command
 # on a clean clone of this checkout, the other commands on the test build (scripts/newcomer-test.sh).

@@ -1,9 +1,12 @@
 #include "shell/frame_loop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "platform/input_text.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
 #include "shell/game_app.h"
@@ -42,13 +45,20 @@ class DemoKeys {
     size_t next_ = 0;
 };
 
-void takeScreenshots(const GameOptions& options, const ViewSize& view, long frame) {
+// False when a picture of this frame could not be written (the run then ends with exit code 1).
+bool takeScreenshots(const GameOptions& options, const ViewSize& view, long frame) {
+    bool all = true;
     for (const Screenshot& shot : options.screenshots) {
         if (shot.frame != frame) continue;
+        errno = 0;
         if (!saveScreenshot(shot.path.c_str(), view.width, view.height)) {
-            std::fprintf(stderr, "glimmerhaus: cannot write screenshot %s\n", shot.path.c_str());
+            std::fprintf(stderr, "glimmerhaus: cannot write screenshot '%s': %s\n",
+                         platform::quotedInput(shot.path, platform::QUOTED_PATH_LIMIT).c_str(),
+                         errno != 0 ? std::strerror(errno) : "write failed");
+            all = false;
         }
     }
+    return all;
 }
 
 }  // namespace
@@ -68,6 +78,7 @@ int runGame(GameApp& app, const GameOptions& options) {
     RunStats stats(options.stats);
     long frame = 0;
     int exitCode = 0;
+    bool shotsWritten = true;
     platform::Message message;
     for (;;) {
         if (platform::peekMessage(message)) {
@@ -89,12 +100,15 @@ int runGame(GameApp& app, const GameOptions& options) {
             drawFrame(app);
         }
         if (app.world.state.quitRequested) break;  // the last frame is never shown
-        if (drawing) takeScreenshots(options, app.view, frame);
+        if (drawing && !takeScreenshots(options, app.view, frame)) shotsWritten = false;
         platform::swapBuffers();  // also while minimised and nothing was drawn
         if (drawing) stats.endFrame();
         if (options.frames > 0 && frame >= options.frames) break;
     }
     shutDownGame(app);
-    if (options.stats) stats.print(stdout);
-    return exitCode;
+    if (options.stats && !stats.print(stdout)) {
+        std::fprintf(stderr, "glimmerhaus: cannot write the figures: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return shotsWritten ? exitCode : 1;
 }

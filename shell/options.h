@@ -31,19 +31,23 @@ struct GameOptions {
 // What the command line asks for.
 enum class OptionsResult { Run, Help, Error };
 
-// Reads argv[1..argc-1]. On Error, `error` is one line saying what was wrong. Reads nothing from
-// the disk: the files named are checked by checkOptionFiles.
+// Reads argv[1..argc-1]. On Error, `error` is one line saying what was wrong, the input it quotes
+// escaped and cut short. Reads nothing from the disk: the files named are checked by
+// readOptionFiles.
 OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& options,
                            std::string& error);
 
-// Reads the demo file (a regular file of at most 1 MiB, in the key script format) and makes the
-// screenshot paths absolute, so they keep naming the player's files once the game has entered its
-// own folder. False with `error` set when the demo file cannot be used.
+// Makes the screenshot paths absolute, so they keep naming the player's files once the game has
+// entered its own folder, and checks that each can take a picture (a new or regular file in a
+// folder the player may write to; no FIFO, device or folder). Then reads the demo file (a regular
+// file of at most 1 MiB, in the key script format). False with `error` set, giving the reason,
+// when a screenshot path or the demo file cannot be used.
 bool readOptionFiles(GameOptions& options, std::string& error);
 
 // Checks that a level asked for with --level has a level file in data/ (run from the game's
-// folder). Without --level the game starts as always, and a missing level 1 is start-up's
-// "Initialization Failed.".
+// folder) that the level switch can read, through the same reader; the error gives the reason
+// ("no such file", "permission denied", "not a regular file", a short file). Without --level the
+// game starts as always, and a missing level 1 is start-up's "Initialization Failed.".
 bool checkLevelFile(const GameOptions& options, std::string& error);
 
 // The --help text.

@@ -118,7 +118,7 @@ double RunStats::percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
-void RunStats::print(std::FILE* out) const {
+bool RunStats::print(std::FILE* out) const {
     const double wallS = std::chrono::duration<double>(Clock::now() - programStart).count();
     double userS = 0.0, systemS = 0.0;
     processorSeconds(userS, systemS);
@@ -135,4 +135,5 @@ void RunStats::print(std::FILE* out) const {
     if (firstShownMs_ >= 0) {
         std::fprintf(out, "first frame shown: %.0f ms after process start\n", firstShownMs_);
     }
+    return std::fflush(out) == 0 && std::ferror(out) == 0;
 }

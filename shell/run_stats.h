@@ -14,7 +14,8 @@ class RunStats {
     // Around one frame turn: from before the frame is drawn until it has been shown.
     void beginFrame(bool play);
     void endFrame();
-    void print(std::FILE* out) const;
+    // The figures; false when `out` could not take them all.
+    bool print(std::FILE* out) const;
 
     // Median and 99th percentile of a set of figures (nearest rank); 0 for none.
     static double percentile(std::vector<double> values, double fraction);

@@ -49,5 +49,6 @@ int openLevel(World& world, int levelNumber, int loaded) {
 }  // namespace
 
 int startLevel(World& world, int levelNumber, const unsigned char* bytes, size_t size) {
+    world.levelAsked = levelNumber;
     return openLevel(world, levelNumber, world.grid.loadLevel(bytes, size));
 }

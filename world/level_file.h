@@ -10,6 +10,7 @@ struct World;
 // Loads a level's bytes (the caller read them) into the world: 1 on success, 0 for fewer than
 // 24000 bytes. On success the beam starts at the new turret, the bulldozer is found and
 // levelNumber is n; a failed load has reset the status record all the same (LevelGrid::loadLevel).
+// Either way the world's levelAsked is n.
 int startLevel(World& world, int levelNumber, const unsigned char* bytes, size_t size);
 
 // The file name a level is read from: "data/level<n>.map", relative to the working directory.

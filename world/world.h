@@ -20,6 +20,9 @@ struct World {
     LevelGrid grid;
     DozerState dozer;
     BeamPath beam;
+    // The level the last startLevel call asked for, loaded or not: a failed load leaves
+    // levelNumber at 0, and the screen still has to say which level file could not be read.
+    int32_t levelAsked = 0;
 
     constexpr World()
         : grid{.gameState = &state}, dozer{.column = -1, .row = -1, .grid = &grid}, beam(&grid) {}

@@ -164,7 +164,8 @@ class GameRun : public ::testing::Test {
     }
     // Runs the game windowed and silent on a key script and returns the pictures of the frames
     // asked for, in order.
-    std::vector<Picture> play(const std::string& keys, const std::vector<int>& frames) {
+    std::vector<Picture> play(const std::string& keys, const std::vector<int>& frames,
+                              const std::string& binary = GLIMMERHAUS_BINARY) {
         const std::string demo = scratch.write("demo.txt", keys);
         std::vector<std::string> args = {"--windowed", "--mute", "--demo", demo};
         int last = 0;
@@ -176,7 +177,7 @@ class GameRun : public ::testing::Test {
         }
         args.push_back("--frames");
         args.push_back(std::to_string(last));
-        const Outcome run = runGame(args);
+        const Outcome run = runGame(args, binary);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::vector<Picture> pictures(frames.size());
         for (size_t i = 0; i < frames.size(); ++i) {
@@ -365,11 +366,13 @@ TEST_F(GameRun, DeleteKillsTheBulldozerAndSpaceRestartsWithOneLifeFewer) {
 // The simulator's key scripts play in the game: level 1's shipped solution, fed as a demo one
 // frame later than the simulator runs it (the game's first frame is the menu, where ENTER starts
 // play), completes the level: the blue "LEVEL COMPLETED!" banner at x = 64, y = 240.
-TEST_F(GameRun, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
+// The shipped solution of level 1 as a demo: ENTER on the menu, then its keys a frame later.
+// Returns the script and sets `last` to its last frame.
+std::string levelOneSolved(int& last) {
     std::ifstream solution(GLIMMER_SOURCE_DIR "/levels/solutions/level01.keys");
-    ASSERT_TRUE(solution) << "levels/solutions/level01.keys";
+    EXPECT_TRUE(solution) << "levels/solutions/level01.keys";
     std::string keys = "1 ENTER down\n2 ENTER up\n", line;
-    int last = 0;
+    last = 0;
     while (std::getline(solution, line)) {
         if (line.empty() || line[0] == '#') continue;
         const size_t space = line.find(' ');
@@ -377,10 +380,31 @@ TEST_F(GameRun, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
         keys += std::to_string(frame) + line.substr(space) + "\n";
         last = std::max(last, frame);
     }
+    return keys;
+}
+
+TEST_F(GameRun, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
+    int last = 0;
+    const std::string keys = levelOneSolved(last);
     ASSERT_GT(last, 2);
     // The last key is let go before the balloon bursts: the beam still has to reach it.
     const std::vector<Picture> shots = play(keys, {last + 40});
     EXPECT_GT(shots[0].count(64, 240, 576, 272, blue), 1500) << "LEVEL COMPLETED!";
+}
+
+// With level 2's file missing, SPACE after level 1 does not congratulate the player on beating
+// every puzzle: a red banner says the data is incomplete and names the file; nothing is green.
+TEST_F(GameRun, AMissingNextLevelIsShownAsIncompleteDataNotAsAWin) {
+    int last = 0;
+    std::string keys = levelOneSolved(last);
+    ASSERT_GT(last, 2);
+    const int space = last + 40;
+    keys += std::to_string(space) + " SPACE down\n" + std::to_string(space + 1) + " SPACE up\n";
+    const std::string binary = scratch.gameCopy({{"level2.map", ""}});
+    const std::vector<Picture> shots = play(keys, {space + 5}, binary);
+    EXPECT_GT(shots[0].count(64, 256, 576, 288, red), 1000) << "DATA INCOMPLETE!";
+    EXPECT_GT(shots[0].count(64, 224, 576, 240, red), 300) << "Cannot read data/level2.map";
+    EXPECT_EQ(shots[0].count(0, 184, 640, 296, green), 0) << "YOU HAVE BEATEN ALL THE PUZZLES!";
 }
 
 // A missing model file ends start-up with "Initialization Failed." once the window is closed,
@@ -398,9 +422,74 @@ TEST_F(GameRun, AMissingModelSevenEndsStartUpWithInitializationFailed) {
     const Outcome run = runGame({"--windowed"}, scratch.gameCopy(replaced), 20);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err,
-              "glimmerhaus: could not load the data file data/model07.3DOBJ (missing or "
-              "unreadable); the build makes the game's data: cmake --build build-release\n"
+              "glimmerhaus: could not load the data file data/model07.3DOBJ (no such file); the "
+              "build makes the game's data: cmake --build build-release\n"
               "ERROR: Initialization Failed.\n");
+}
+
+// The game finds its data beside the program or, installed, in ../share/games/glimmerhaus from
+// the program's folder: whatever folder it is started from, through a link, under any prefix.
+// Data beside the program wins (here it lacks a model, so start-up fails on it); with data in
+// neither place the player is told both folders and the game ends with exit code 1.
+TEST_F(GameRun, FindsItsDataBesideItselfOrInTheInstalledDataFolder) {
+    struct Case {
+        const char* name;
+        const char* program;  // the game's copy, under the scratch folder
+        const char* data;     // a full data/ folder there ("" for none)
+        const char* partial;  // a data/ folder without model07 ("" for none)
+        const char* link;     // started through this link to the program ("" to start it itself)
+        int exitCode;
+        const char* err;  // what it says on stderr, "" for nothing
+    };
+    const Case cases[] = {
+        {"beside", "build/glimmerhaus", "build/data", "", "", 0, ""},
+        {"installed", "usr/games/glimmerhaus", "usr/share/games/glimmerhaus/data", "", "", 0, ""},
+        {"other prefix through a link", "opt/x/games/glimmerhaus",
+         "opt/x/share/games/glimmerhaus/data", "", "bin/glimmerhaus", 0, ""},
+        {"beside first", "usr/games/glimmerhaus", "usr/share/games/glimmerhaus/data",
+         "usr/games/data", "", 0, "ERROR: Initialization Failed.\n"},
+        {"none", "lost/games/glimmerhaus", "lost/data", "", "", 1, ""},
+    };
+    const fs::path builtData = fs::path(GLIMMERHAUS_BINARY).parent_path() / "data";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = scratch.path(std::string("layout-") + std::to_string(&c - cases));
+        const fs::path program = root / c.program;
+        fs::create_directories(program.parent_path());
+        fs::copy_file(GLIMMERHAUS_BINARY, program);
+        fs::create_directories(root / c.data);
+        for (const auto& entry : fs::directory_iterator(builtData)) {
+            fs::create_symlink(entry.path(), root / c.data / entry.path().filename());
+            if (*c.partial == '\0' || entry.path().filename() == "model07.3DOBJ") continue;
+            fs::create_directories(root / c.partial);
+            fs::create_symlink(entry.path(), root / c.partial / entry.path().filename());
+        }
+        fs::path start = program;
+        if (*c.link != '\0') {
+            start = root / c.link;
+            fs::create_directories(start.parent_path());
+            fs::create_symlink(program, start);
+        }
+        fs::create_directories(root / "elsewhere");
+        const std::string command = "cd '" + (root / "elsewhere").string() + "' && exec '" +
+                                    start.string() + "' --windowed --mute --frames 3";
+        const Outcome run = runGame({"-c", command}, "/bin/sh");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode == 1) {
+            EXPECT_NE(run.err.find("ERROR: The game's data folder was not found"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find((program.parent_path() / "data").string()), std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find((root / "lost/share/games/glimmerhaus/data").string()),
+                      std::string::npos)
+                << run.err;
+        } else if (*c.err == '\0') {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        }
+    }
 }
 
 // Real key presses in the real window, through the X server's test extension: RIGHT turns the
@@ -441,7 +530,7 @@ TEST(CommandLine, WrongOptionsEndWithOneLineAndExitCodeTwo) {
     const Case cases[] = {
         {{"--bogus"}, "glimmerhaus: unknown option '--bogus'"},
         {{"--volume", "120"}, "glimmerhaus: bad value '120' for --volume"},
-        {{"--level", "99"}, "glimmerhaus: no level 99: data/level99.map"},
+        {{"--level", "99"}, "glimmerhaus: bad value '99' for --level (1-11)"},
         {{"--demo", "/nonexistent/keys.txt"}, "glimmerhaus: cannot read demo file"},
         {{"--demo", "/dev/zero"}, "not a regular file"},
         {{"--screenshot", "12"}, "(FRAME:PATH)"},

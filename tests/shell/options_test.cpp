@@ -165,11 +165,12 @@ TEST_F(OptionFiles, AnUnusableDemoFileIsAnError) {
 TEST_F(OptionFiles, ScreenshotPathsKeepNamingThePlayersFolder) {
     std::filesystem::current_path(folder);
     GameOptions options;
-    options.screenshots = {{5, "shot.png"}, {6, "/elsewhere/x.png"}};
+    const std::string elsewhere = (folder / "data/x.png").string();
+    options.screenshots = {{5, "shot.png"}, {6, elsewhere}};
     std::string error;
-    ASSERT_TRUE(readOptionFiles(options, error));
+    ASSERT_TRUE(readOptionFiles(options, error)) << error;
     EXPECT_EQ(options.screenshots[0].path, (folder / "shot.png").string());
-    EXPECT_EQ(options.screenshots[1].path, "/elsewhere/x.png");
+    EXPECT_EQ(options.screenshots[1].path, elsewhere);
 }
 
 TEST_F(OptionFiles, TheLevelAskedForMustHaveALevelFile) {

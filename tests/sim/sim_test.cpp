@@ -131,7 +131,6 @@ TEST_F(SimTest, DumpsTheLastFrameAndEveryKthAndStandsStillWithoutKeys) {
         {"--frames 12 --every 5", {5, 10, 12}},
         {"--frames 10 --every 5", {5, 10}},
         {"--frames 3 --every 0", {3}},
-        {"--frames 0", {}},
     };
     for (const Case& c : cases) {
         const SimRun r = runSim(c.args);
@@ -195,6 +194,7 @@ TEST_F(SimTest, BadArgumentsKeyScriptsAndLevelsAreErrors) {
         {"--keys data", 2, "cannot read key file data"},
         {"--keys /dev/zero", 2, "cannot read key file /dev/zero"},
         {"--frames -1", 2, "--frames"},
+        {"--frames 0", 2, "bad value for --frames: 0"},
         {"--speed 2", 2, "--speed"},
         {"--level", 2, "--level"},
         {"--level 7", 1, "data/level7.map"},
