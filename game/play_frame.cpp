@@ -6,6 +6,7 @@
 
 #include "game/frame_host.h"
 #include "game/play_session.h"
+#include "game/undo_history.h"
 #include "world/sound_ids.h"
 #include "world/world.h"
 #include "world/wrap_add.h"
@@ -114,5 +115,8 @@ void drawGameScreen(World& world, PlaySession& session, const FrameHost& host) {
 
 void resetGameLogic(World& world, PlaySession& session) {
     resetWorld(world);
+    UndoHistory* const undo = session.undo;
     session = PlaySession{};
+    session.undo = undo;
+    if (undo != nullptr) undo->clear();
 }

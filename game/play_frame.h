@@ -28,5 +28,5 @@ void beamSoundAndPulse(World& world);
 // (and gives 0 for a value that is not a number) instead of overflowing.
 int bulldozerHeatPercent(const World& world);
 
-// The world and the session back to their program start.
+// The world and the session back to their program start; the session keeps its history, emptied.
 void resetGameLogic(World& world, PlaySession& session);

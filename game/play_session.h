@@ -8,6 +8,8 @@
 
 #include "game/input_state.h"
 
+class UndoHistory;
+
 // This frame's traceBeam call: whether it was made, and its result.
 struct TraceReport {
     bool called = false;
@@ -28,4 +30,7 @@ struct PlaySession {
     uint32_t lastSecondTick =
         0;  // tick of the last second of play counted; ENTER on PLAY resets it
     TraceReport lastTrace;
+    // The orders taken on this level, for Z and BACKSPACE; nullptr: nothing to take back (a
+    // search's sessions keep none). The game's session uses its application object's history.
+    UndoHistory* undo = nullptr;
 };

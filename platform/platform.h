@@ -63,6 +63,8 @@ enum : uint8_t {
     KEY_DOWN = 0x28,
     KEY_INSERT = 0x2D,
     KEY_DELETE = 0x2E,
+    KEY_R = 0x52,  // restart the level in play
+    KEY_Z = 0x5A,  // take the last order back (as BACKSPACE)
     KEY_F1 = 0x70,
     KEY_F10 = 0x79,
     KEY_OEM_5 = 0xDC,  // the backslash key: zoom drag modifier

@@ -11,6 +11,7 @@
 #include "shell/frame_pacing.h"
 #include "shell/game_app.h"
 #include "shell/game_window.h"
+#include "shell/key_recording.h"
 #include "shell/run_stats.h"
 #include "shell/scene.h"
 #include "shell/screenshot.h"
@@ -63,13 +64,13 @@ bool takeScreenshots(const GameOptions& options, const ViewSize& view, long fram
 
 }  // namespace
 
-int runGame(const GameOptions& options) {
+int runGame(const GameOptions& options, KeyRecording* recording) {
     // The game's one owner of its state; on the heap, since the world's beam pool is large.
     const std::unique_ptr<GameApp> app = std::make_unique<GameApp>();
-    return runGame(*app, options);
+    return runGame(*app, options, recording);
 }
 
-int runGame(GameApp& app, const GameOptions& options) {
+int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
     if (!startGame(app, options)) return 0;
 
     const bool demo = !options.demoPath.empty();
@@ -96,6 +97,7 @@ int runGame(GameApp& app, const GameOptions& options) {
         if (drawing) {
             ++frame;
             if (demo) demoKeys.feed(frame);
+            if (recording != nullptr) recording->frame(frame, app.session.keys);
             stats.beginFrame(app.world.state.screen == SCREEN_PLAY);
             drawFrame(app);
         }

@@ -1,13 +1,15 @@
 // The running game's one owner, made by the program's entry (runGame): the window's state, the
-// view size, the world, the play session, the screens and the frame host that draws them, and the
-// sound bank with the port the world plays through. The window procedure writes into it, the
-// frame loop hands it to whoever needs a part of it; nothing else in the shell keeps state.
+// view size, the world, the play session with its undo history, the screens and the frame host that
+// draws them, and the sound bank with the port the world plays through. The window procedure writes
+// into it, the frame loop hands it to whoever needs a part of it; nothing else in the shell keeps
+// state.
 #pragma once
 
 #include <cstdint>
 
 #include "game/frame_host.h"
 #include "game/play_session.h"
+#include "game/undo_history.h"
 #include "screens/screens.h"
 #include "sound/sound_bank.h"
 #include "world/sound_port.h"
@@ -38,6 +40,7 @@ struct GameApp {
     WindowState window;
     ViewSize view;
     World world;
+    UndoHistory undoHistory;  // the orders of the level in play, for Z and BACKSPACE
     PlaySession session;
     PlayScreen playScreen{view};
     PageScreens pageScreens{view};
@@ -47,7 +50,7 @@ struct GameApp {
     BankSoundPort bankSoundPort{soundBank};
     unsigned framesDrawn = 0;  // frames drawn since start; the frame loop's tests read it
 
-    GameApp() = default;
+    GameApp() { session.undo = &undoHistory; }
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
+#include "shell/key_recording.h"
 #include "shell/options.h"
 
 namespace {
@@ -58,5 +59,14 @@ int main(int argc, char** argv) {
     // wherever the game was started from.
     if (!enterGameFolder()) return 1;
     if (!checkLevelFile(options, error)) return usageError(error);
-    return runGame(options);
+    KeyRecording recording;
+    if (!options.recordPath.empty()) {
+        const std::string level =
+            options.levelGiven ? " --level " + std::to_string(options.level) : "";
+        if (!recording.open(options.recordPath,
+                            "glimmerhaus" + level + " --demo FILE plays these keys", error)) {
+            return usageError(error);
+        }
+    }
+    return runGame(options, recording.isOpen() ? &recording : nullptr);
 }

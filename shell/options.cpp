@@ -91,10 +91,19 @@ const char* usageText() {
            "  --mute                no sound and no audio device\n"
            "  --demo FILE           keys from FILE ('FRAME KEY down|up' lines) instead of the "
            "keyboard\n"
+           "  --record FILE         write the keys pressed to FILE, to play back with --demo\n"
            "  --screenshot F:PATH   save frame F as a PNG picture at PATH (repeatable)\n"
            "  --frames N            quit after N frames\n"
            "  --stats               print the work per frame and the CPU time used on exit\n"
-           "  --help                show this list\n";
+           "  --help                show this list\n"
+           "keys in play:\n"
+           "  arrows                drive the bulldozer, push a box or keg\n"
+           "  Z or BACKSPACE        take the last move back (again for the one before)\n"
+           "  R                     restart the level (no life lost)\n"
+           "  SPACE                 close the dialog, go on after a banner\n"
+           "  ESC                   back to the main menu\n"
+           "  DELETE                blow up the bulldozer (costs a life)\n"
+           "  HOME, END             zoom the camera in and out\n";
 }
 
 OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& options,
@@ -102,7 +111,8 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool takesValue = option == "--level" || option == "--volume" || option == "--demo" ||
-                                option == "--screenshot" || option == "--frames";
+                                option == "--record" || option == "--screenshot" ||
+                                option == "--frames";
         const char* value = nullptr;
         if (takesValue) {
             if (i + 1 >= argc) {
@@ -134,6 +144,9 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
         } else if (option == "--demo") {
             ok = *value != '\0';
             options.demoPath = value;
+        } else if (option == "--record") {
+            ok = *value != '\0';
+            options.recordPath = value;
         } else if (option == "--screenshot") {
             Screenshot shot;
             ok = parseScreenshot(value, shot);
@@ -170,6 +183,11 @@ bool readOptionFiles(GameOptions& options, std::string& error) {
             error = "cannot write screenshot " + quotedPath(shot.path) + ": " + problem;
             return false;
         }
+    }
+    if (!options.recordPath.empty()) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(options.recordPath, ec);
+        if (!ec) options.recordPath = absolute.string();
     }
     if (options.demoPath.empty()) return true;
     // A FIFO or a device would never end (or block); a demo is a small regular file.

@@ -22,6 +22,7 @@ struct GameOptions {
     bool mute = false;        // no audio device at all
     std::string demoPath;     // key script read in place of the keyboard ("" for the keyboard)
     std::vector<KeyEvent> demo;
+    std::string recordPath;  // the keys pressed are written here as a key script ("" for none)
     std::vector<Screenshot> screenshots;
     long frames = 0;  // quit after this many drawn frames (0: no limit)
     bool stats = false;
@@ -37,11 +38,11 @@ enum class OptionsResult { Run, Help, Error };
 OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& options,
                            std::string& error);
 
-// Makes the screenshot paths absolute, so they keep naming the player's files once the game has
-// entered its own folder, and checks that each can take a picture (a new or regular file in a
-// folder the player may write to; no FIFO, device or folder). Then reads the demo file (a regular
-// file of at most 1 MiB, in the key script format). False with `error` set, giving the reason,
-// when a screenshot path or the demo file cannot be used.
+// Makes the screenshot and recording paths absolute, so they keep naming the player's files once
+// the game has entered its own folder, and checks that each screenshot path can take a picture (a
+// new or regular file in a folder the player may write to; no FIFO, device or folder). Then reads
+// the demo file (a regular file of at most 1 MiB, in the key script format). False with `error`
+// set, giving the reason, when a screenshot path or the demo file cannot be used.
 bool readOptionFiles(GameOptions& options, std::string& error);
 
 // Checks that a level asked for with --level has a level file in data/ (run from the game's

@@ -5,10 +5,16 @@
 
 #include "game/frame_host.h"
 #include "game/play_session.h"
+#include "game/undo_history.h"
 #include "world/world.h"
 
 inline constinit World testWorld;
-inline PlaySession testSession;
+inline UndoHistory testUndoHistory;  // the session's, as the game's session has one
+inline PlaySession testSession = [] {
+    PlaySession session;
+    session.undo = &testUndoHistory;
+    return session;
+}();
 inline FrameHost testHost;
 
 inline GameState& gameState = testWorld.state;

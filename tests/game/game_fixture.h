@@ -22,7 +22,10 @@ inline uint32_t readFakeClock() {
 inline constexpr int WAITS_PER_FRAME_LIMIT = 100;
 inline int waitsInFrame = 0;
 inline uint32_t frameOfWaits = 0;
+// The session whose frames the clock serves (the tests' own unless a test plays another).
+inline const PlaySession* clockSession = &testSession;
 inline void waitFakeClock(uint32_t ms) {
+    const uint32_t frameTick = clockSession->frameTick;
     if (frameTick != frameOfWaits) {
         frameOfWaits = frameTick;
         waitsInFrame = 0;
@@ -47,6 +50,7 @@ class GameTest : public testworld::WorldTest {
         waits.clear();
         waitsInFrame = 0;
         frameOfWaits = 0;
+        clockSession = &testSession;
         FrameHost host;
         host.tickCount = readFakeClock;
         host.waitMs = waitFakeClock;

@@ -534,6 +534,8 @@ TEST(CommandLine, WrongOptionsEndWithOneLineAndExitCodeTwo) {
         {{"--demo", "/nonexistent/keys.txt"}, "glimmerhaus: cannot read demo file"},
         {{"--demo", "/dev/zero"}, "not a regular file"},
         {{"--screenshot", "12"}, "(FRAME:PATH)"},
+        {{"--record", "/nonexistent/rec.keys"}, "glimmerhaus: cannot write recording"},
+        {{"--record", "/dev/null"}, "not a regular file"},
     };
     for (const Case& c : cases) {
         const Outcome run = runGame(c.args);
@@ -556,9 +558,12 @@ TEST(CommandLine, HelpListsEveryOption) {
     Launched game(pid, fds[0]);  // stdout read through the same drain
     EXPECT_EQ(waitForExit(game), 0);
     const std::string out = drain(game);
-    for (const char* option : {"--windowed", "--level", "--volume", "--mute", "--demo",
+    for (const char* option : {"--windowed", "--level", "--volume", "--mute", "--demo", "--record",
                                "--screenshot", "--frames", "--stats", "--help"}) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
+    }
+    for (const char* key : {"Z or BACKSPACE", "R "}) {
+        EXPECT_NE(out.find(key), std::string::npos) << key;
     }
 }
 

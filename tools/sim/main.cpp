@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/undo_history.h"
 #include "platform/input_text.h"
 #include "tools/sim/sim.h"
 #include "world/level_file.h"
@@ -124,9 +125,12 @@ int main(int argc, char** argv) {
             [](const sim::KeyEvent& a, const sim::KeyEvent& b) { return a.frame < b.frame; });
     }
 
-    // The simulator's own world and session, on the heap: the world's beam pool is large.
+    // The simulator's own world, session and undo history (Z and BACKSPACE take orders back as in
+    // the game), on the heap: the beam pool and the order points are large.
     const auto world = std::make_unique<World>();
+    const auto history = std::make_unique<UndoHistory>();
     PlaySession session;
+    session.undo = history.get();
     sim::RecordingSoundPort sounds;
     world->grid.sounds = &sounds;
     const FrameHost host = sim::virtualClockHost();
