@@ -8,10 +8,10 @@ uint64_t waitedNs = 0;
 
 namespace {
 
-WaitClock current{platform::tickCount, platform::sleepMs, 2};
+WaitClock current{platform::tickCount, platform::sleepMs, 2, platform::napBriefly};
 
-// Waits until `mark`: sleeps until `pollMargin` before it, then reads the clock until it is
-// reached. Differences are taken modulo 2^32, so the tick count's wrap does not matter.
+// Waits until `mark`: sleeps until `pollMargin` before it, then naps until it is reached.
+// Differences are taken modulo 2^32, so the tick count's wrap does not matter.
 void waitUntil(uint32_t mark, uint32_t pollMargin) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
@@ -19,6 +19,8 @@ void waitUntil(uint32_t mark, uint32_t pollMargin) {
         if (left <= 0) break;
         if (static_cast<uint32_t>(left) > pollMargin) {
             current.sleepMs(static_cast<uint32_t>(left) - pollMargin);
+        } else {
+            current.nap();
         }
     }
     waitedNs += static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -32,6 +34,7 @@ void setWaitClock(const WaitClock& clock) {
     current.tickCount = clock.tickCount != nullptr ? clock.tickCount : platform::tickCount;
     current.sleepMs = clock.sleepMs != nullptr ? clock.sleepMs : platform::sleepMs;
     current.pollMargin = clock.pollMargin;
+    current.nap = clock.nap != nullptr ? clock.nap : platform::napBriefly;
 }
 
 const WaitClock& waitClock() {

@@ -1,8 +1,8 @@
 // How the game waits between frames. Play holds each frame to the 30 ms cap (the game's pace);
 // the menu, credits and help pages, which would otherwise run as fast as the loop turns, are
-// held to 60 frames per second. The play cap sleeps until shortly before its mark and only then
-// polls the tick count; the menus' wait is slept whole. A waiting game leaves the processor to
-// others.
+// held to 60 frames per second. The play cap sleeps until shortly before its mark and then naps
+// in small steps until the tick count reaches it; the menus' wait is slept whole. A waiting game
+// leaves the processor to others.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,10 @@
 struct WaitClock {
     uint32_t (*tickCount)() = nullptr;
     void (*sleepMs)(uint32_t ms) = nullptr;
-    // The frame cap polls its last milliseconds rather than sleeping them: a sleep may wake late.
+    // The frame cap naps through its last milliseconds rather than sleeping them whole: a sleep
+    // of whole milliseconds may wake late.
     uint32_t pollMargin = 2;
+    void (*nap)() = nullptr;
 };
 
 void setWaitClock(const WaitClock& clock);  // nullptr members: the platform's

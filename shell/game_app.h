@@ -17,9 +17,9 @@
 
 // What the window procedure records besides the keys and the camera drag.
 struct WindowState {
-    uint8_t fullscreen = 1;  // full screen is in force
+    uint8_t fullscreen = 1;  // full screen is in force (of either kind)
     uint8_t active = 1;      // 0 only while the window is minimised; frames are drawn while 1
-    int mouseX = 0;          // the last mouse position, for the camera drag
+    int mouseX = 0;  // the last mouse move, in the 640 x 480 picture's units (the camera drag)
     int mouseY = 0;
 };
 

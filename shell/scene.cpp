@@ -9,6 +9,7 @@
 #include "render/text.h"
 #include "screens/screen_text.h"
 #include "shell/game_app.h"
+#include "shell/game_window.h"
 
 int initScene(GameApp& app) {
     // The model-view matrix holds the identity here (resizeViewport left it so), which puts
@@ -33,11 +34,16 @@ int initScene(GameApp& app) {
     return 1;
 }
 
+void finishDrawing() {
+    glFinish();
+}
+
 int drawFrame(GameApp& app) {
     ++app.framesDrawn;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginPictureFrame();  // clears the colour and depth buffers
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     runScreenController(app.world, app.session, app.host);
+    finishPictureFrame();
     return 1;
 }

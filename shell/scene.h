@@ -13,3 +13,7 @@ int initScene(GameApp& app);
 // One frame: clear, reset the model-view matrix and colour, then the screen controller, which
 // applies the key rules and draws the screen of the moment.
 int drawFrame(GameApp& app);
+
+// Waits until every drawing command sent so far has reached the picture (--stats measures whole
+// frames with it).
+void finishDrawing();

@@ -56,7 +56,11 @@ int loadStartLevel(World& world, int level) {
 
 int startGame(GameApp& app, const GameOptions& options) {
     app.window.fullscreen = options.windowed ? 0 : 1;
-    if (!openGameWindow(app.window, app.view, "OGL", 640, 480, 32, app.window.fullscreen)) return 0;
+    if (!openGameWindow(app.window, app.view, "OGL", 640, 480, 32, app.window.fullscreen,
+                        options.modeSwitch)) {
+        return 0;
+    }
+    setRenderSize(app.view, options.renderSize);
     // Frames are paced by the game itself (the play cap, the menus' 60 per second), never by the
     // display's refresh, so play runs at the same speed on every monitor.
     platform::setSwapWait(false);

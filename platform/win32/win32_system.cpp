@@ -40,7 +40,7 @@ Answer messageBox(const char* title, const char* text, Icon icon, Buttons button
     if (pressed == 0) {
         // No box could be shown: say it on the terminal, if there is one.
         printOneLine(title, text);
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        return Answer::NotShown;
     }
     if (buttons == Buttons::Ok) return Answer::Ok;
     return pressed == IDYES ? Answer::Yes : Answer::No;
@@ -56,6 +56,10 @@ void setClockSource(ClockSource source) {
 
 void sleepMs(uint32_t ms) {
     Sleep(ms);
+}
+
+void napBriefly() {
+    Sleep(0);
 }
 
 std::filesystem::path programFolder() {

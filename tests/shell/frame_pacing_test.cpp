@@ -1,5 +1,5 @@
 // The waits between frames on a virtual clock: play frames start 30 ms apart and the menus 60
-// times a second, with the wait slept rather than spun.
+// times a second, with the wait slept (and its last milliseconds napped) rather than spun.
 #include "shell/frame_pacing.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@ struct VirtualClock {
     uint32_t lateWakeUs = 0;
     int reads = 0;
     uint64_t sleptUs = 0;
+    int naps = 0;
 };
 VirtualClock clock;
 
@@ -35,6 +36,11 @@ void sleepOnClock(uint32_t ms) {
     clock.us += slept;
     clock.sleptUs += slept;
 }
+// A nap of a fifth of a millisecond, as the real one takes.
+void napOnClock() {
+    ++clock.naps;
+    clock.us += 200;
+}
 
 // A frame whose drawing takes a chosen time.
 struct SlowDrawer : PlayDrawer {
@@ -47,7 +53,7 @@ class FramePacing : public ::testing::Test {
     void SetUp() override {
         clock = VirtualClock{};
         clock.us = 4294960000ull * 1000;  // a few seconds before the tick count wraps
-        setWaitClock(WaitClock{readClock, sleepOnClock, 2});
+        setWaitClock(WaitClock{readClock, sleepOnClock, 2, napOnClock});
         resetGameLogic(testWorld, testSession);
         gameState.screen = SCREEN_PLAY;
         testHost = FrameHost{readClock, waitForFrameCap, &drawer, nullptr};
@@ -71,7 +77,7 @@ TEST_F(FramePacing, PlayFramesStartThirtyMillisecondsApartAndTheWaitIsSlept) {
         {7000, 0, 30, 30},
         {7000, 900, 30, 30},
         {27500, 0, 30, 30},
-        // less than the poll margin left: no sleep at all, only polling
+        // less than the poll margin left: no sleep at all, only naps
         {29000, 0, 30, 30},
         // a frame slower than the cap simply takes its time (and its reads)
         {41000, 0, 41, 42},
@@ -92,10 +98,13 @@ TEST_F(FramePacing, PlayFramesStartThirtyMillisecondsApartAndTheWaitIsSlept) {
             EXPECT_LE(starts[i] - starts[i - 1], c.gapMaxMs)
                 << "work " << c.workUs << " us, frame " << i;
         }
-        // The wait is slept, down to the last two milliseconds: a poll reads the clock about
-        // every 50 us, so a frame that spun through its wait would read it hundreds of times.
+        // The wait is slept down to the last two milliseconds, and those are napped: a loop that
+        // spun on the clock would read it every 50 us, forty times in those two milliseconds.
         const uint32_t waitUs = c.gapMs * 1000 > c.workUs ? c.gapMs * 1000 - c.workUs : 0;
-        EXPECT_LE(clock.reads, frames * 60) << "work " << c.workUs << " us";
+        EXPECT_LE(clock.reads, frames * 20) << "work " << c.workUs << " us";
+        if (waitUs > 0) {
+            EXPECT_GE(clock.naps, frames - 1) << "work " << c.workUs << " us";
+        }
         if (waitUs > 3000) {
             EXPECT_GE(clock.sleptUs, uint64_t{frames - 1} * (waitUs - 3000)) << "work " << c.workUs;
         }

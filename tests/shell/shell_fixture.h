@@ -64,6 +64,7 @@ class ShellTest : public ::testing::Test {
         killFont();
         resetModelSlots();
         platform::null::reset();
+        resetGameWindow();
         // A fresh application object: window state, view, world, session and sound bank at
         // their start.
         app = std::make_unique<GameApp>();

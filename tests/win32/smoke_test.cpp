@@ -1,6 +1,7 @@
 // The Windows game itself, started as a player would (its own process, its own folder with data/
-// beside it) and watched from outside: the full-screen window and display mode, the main menu on
-// the screen, the windowed fall-back after the question, closing, and the start-up failure boxes
+// beside it) and watched from outside: full screen over the desktop and Alt+Enter to a window and
+// back, the switched display mode (--mode-switch), the main menu on the screen, the windowed
+// fall-back after the question, closing, and the start-up failure boxes
 // read and answered with a key press, and level 1's shipped solution played as a demo. Every wait
 // is bounded and a game left running is killed.
 #include <gtest/gtest.h>
@@ -101,11 +102,16 @@ std::string boxText(HWND box) {
     return text;
 }
 
-// The top-left 640 x 480 of the screen as GDI reads it back: (red, green, blue) per pixel.
+// The top-left width x height of the screen as GDI reads it back: (red, green, blue) per pixel.
 struct Screen {
-    std::vector<uint8_t> bgra = std::vector<uint8_t>(640 * 480 * 4);
+    explicit Screen(int w = 640, int h = 480)
+        : width(w), height(h), bgra(static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {}
+    int width, height;
+    std::vector<uint8_t> bgra;
     std::array<int, 3> at(int x, int y) const {
-        const uint8_t* p = &bgra[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4];
+        const uint8_t* p =
+            &bgra[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                  4];
         return {p[2], p[1], p[0]};
     }
 };
@@ -115,8 +121,8 @@ bool grabScreen(Screen& out) {
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 640;
-    info.bmiHeader.biHeight = -480;  // top row first
+    info.bmiHeader.biWidth = out.width;
+    info.bmiHeader.biHeight = -out.height;  // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -125,7 +131,7 @@ bool grabScreen(Screen& out) {
     bool ok = target != nullptr;
     if (ok) {
         HGDIOBJ old = SelectObject(memory, target);
-        ok = BitBlt(memory, 0, 0, 640, 480, screen, 0, 0, SRCCOPY) != FALSE;
+        ok = BitBlt(memory, 0, 0, out.width, out.height, screen, 0, 0, SRCCOPY) != FALSE;
         GdiFlush();
         if (ok) std::memcpy(out.bgra.data(), bits, out.bgra.size());
         SelectObject(memory, old);
@@ -136,24 +142,99 @@ bool grabScreen(Screen& out) {
     return ok;
 }
 
+// Dark green ink of the main menu's version text in the bottom right corner of a picture
+// `scale` times the 640 x 480 one at the screen's top left (x 588 to 639 and the bottom 13 rows
+// in picture units); looked at until it shows or the wait is over.
+int waitForVersionInk(int width, int height, double scale) {
+    int ink = 0;
+    for (DWORD waited = 0; waited < WAIT_MS; waited += 100) {
+        Screen shot(width, height);
+        if (!grabScreen(shot)) return 0;
+        ink = 0;
+        for (int y = static_cast<int>(467 * scale); y < static_cast<int>(480 * scale); ++y) {
+            for (int x = static_cast<int>(588 * scale); x < static_cast<int>(640 * scale); ++x) {
+                const auto c = shot.at(x, y);
+                if (c[1] > 90 && c[1] > c[0] + 50 && c[1] > c[2] + 50) ++ink;
+            }
+        }
+        if (ink > 20 * scale * scale) break;
+        Sleep(100);
+    }
+    return ink;
+}
+
+// The window stands at the screen's top left corner, width x height in all.
+void expectCoversTopLeft(HWND window, int width, int height) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, width);
+    EXPECT_EQ(rect.bottom, height);
+}
+
+// Alt+Enter as the keyboard sends it to the window: a system key with ALT held (bit 29).
+void pressAltEnter(HWND window) {
+    PostMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 0x201C0001);
+    PostMessageA(window, WM_SYSKEYUP, VK_RETURN, static_cast<LPARAM>(0xE01C0001));
+}
+
+// Waits until the window's style has or lacks a caption, as asked.
+bool waitForCaption(HWND window, bool caption) {
+    for (DWORD waited = 0; waited < WAIT_MS; waited += 50) {
+        const bool has = (GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+        if (has == caption) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
 // Answers a box as the player does: ENTER on its default button.
 void pressEnter(HWND box) {
     PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
     PostMessageA(box, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001));
 }
 
-TEST(WindowsGame, StartsFullScreenOnTheMainMenuAndClosingExitsWithZero) {
+// Full screen without a mode switch: a popup over the whole (virtual) desktop at its own size, the
+// 4:3 picture filling the 1024 x 768 of it; Alt+Enter makes it a framed 640 x 480 window and back,
+// and the game runs on through both.
+TEST(WindowsGame, FullScreenFillsTheDesktopAtItsSizeAndAltEnterSwitchesToAWindowAndBack) {
     const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int desktopHeight = GetSystemMetrics(SM_CYSCREEN);
     Game game({}, false);
     ASSERT_TRUE(game.started());
     HWND window = game.waitForWindow("OpenGL", "OGL");
     ASSERT_NE(window, nullptr) << "no game window";
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    EXPECT_EQ(rect.left, 0);
-    EXPECT_EQ(rect.top, 0);
-    EXPECT_EQ(rect.right, 640);
-    EXPECT_EQ(rect.bottom, 480);
+    expectCoversTopLeft(window, desktopWidth, desktopHeight);
+    EXPECT_FALSE(GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION);
+    // The virtual desktop of the test stage is 4:3, so the picture fills it.
+    const double scale = desktopHeight / 480.0;
+    EXPECT_GT(waitForVersionInk(desktopWidth, desktopHeight, scale), 20 * scale * scale)
+        << "v1.0 in dark green in the bottom right corner of the desktop";
+
+    pressAltEnter(window);
+    ASSERT_TRUE(waitForCaption(window, true)) << "Alt+Enter: a framed window";
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right - client.left, 640);
+    EXPECT_EQ(client.bottom - client.top, 480);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), desktopWidth) << "no display mode was changed";
+
+    pressAltEnter(window);
+    ASSERT_TRUE(waitForCaption(window, false)) << "Alt+Enter again: full screen";
+    expectCoversTopLeft(window, desktopWidth, desktopHeight);
+    EXPECT_TRUE(game.running());
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(), 0);
+}
+
+TEST(WindowsGame, ModeSwitchStartsFullScreenOnTheMainMenuAndClosingExitsWithZero) {
+    const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+    Game game({}, false, {L"--mode-switch"});
+    ASSERT_TRUE(game.started());
+    HWND window = game.waitForWindow("OpenGL", "OGL");
+    ASSERT_NE(window, nullptr) << "no game window";
+    expectCoversTopLeft(window, 640, 480);
     const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_FALSE(style & WS_CAPTION);
@@ -194,7 +275,7 @@ TEST(WindowsGame, StartsFullScreenOnTheMainMenuAndClosingExitsWithZero) {
 }
 
 TEST(WindowsGame, RefusedModeAskedAndAnsweredYesRunsInAWindow) {
-    Game game({}, true);
+    Game game({}, true, {L"--mode-switch"});
     ASSERT_TRUE(game.started());
     HWND question = game.waitForWindow("#32770", "Quorr GL");
     ASSERT_NE(question, nullptr) << "no question about windowed mode";
@@ -229,7 +310,7 @@ TEST(WindowsGame, StartUpFailuresShowTheirBoxAfterTheDisplayIsRestored) {
     const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Game game(c.missing, false);
+        Game game(c.missing, false, {L"--mode-switch"});
         ASSERT_TRUE(game.started());
         HWND box = game.waitForWindow("#32770", "ERROR");
         ASSERT_NE(box, nullptr) << "no error box";
@@ -275,7 +356,8 @@ TEST(WindowsGame, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
     // the run ends, some seconds later.
     const int frames = last + 200;
     Game game({}, false,
-              {L"--mute", L"--demo", demo.wstring(), L"--frames", std::to_wstring(frames)});
+              {L"--mode-switch", L"--mute", L"--demo", demo.wstring(), L"--frames",
+               std::to_wstring(frames)});
     ASSERT_TRUE(game.started());
     ASSERT_NE(game.waitForWindow("OpenGL", "OGL"), nullptr) << "no game window";
     int bannerInk = 0;

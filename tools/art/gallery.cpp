@@ -421,7 +421,7 @@ int main(int argc, char** argv) {
     }
     // A plain window through the game's own platform layer.
     if (!platform::registerWindowClass() ||
-        !platform::createWindow("gallery", SCREEN_W, SCREEN_H, false) ||
+        !platform::createWindow("gallery", SCREEN_W, SCREEN_H, platform::WindowMode::Framed) ||
         !platform::getDeviceContext() || !platform::choosePixelFormat(32, 16) ||
         !platform::setPixelFormat() || !platform::createContext() || !platform::makeCurrent()) {
         std::fprintf(stderr, "no OpenGL window (is there a display?)\n");
