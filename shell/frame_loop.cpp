@@ -93,8 +93,13 @@ int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
             continue;  // a turn that handled a message draws no frame
         }
         const bool drawing = app.window.active == 1;
-        // Play holds its own pace (the frame cap); every other turn is held to 60 per second.
-        pacer.startTurn(!drawing || app.world.state.screen != SCREEN_PLAY);
+        // Play holds its own pace (the frame cap); every other turn is held to 60 per second, or
+        // 30 while the main menu's carousel rests.
+        const bool resting = app.world.state.screen == SCREEN_MENU &&
+                             app.world.state.menuAngle == app.world.state.menuAngleTarget;
+        pacer.startTurn(
+            !drawing || app.world.state.screen != SCREEN_PLAY,
+            resting ? ScreenPacer::RESTING_FRAMES_PER_SECOND : ScreenPacer::FRAMES_PER_SECOND);
         if (drawing) {
             ++frame;
             if (demo) demoKeys.feed(frame);

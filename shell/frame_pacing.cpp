@@ -45,18 +45,22 @@ void waitForFrameCap(uint32_t missingMs) {
     waitUntil(current.tickCount() + missingMs, current.pollMargin);
 }
 
-void ScreenPacer::startTurn(bool heldScreen) {
+void ScreenPacer::startTurn(bool heldScreen, uint32_t framesPerSecond) {
     if (!heldScreen) {
         running_ = false;
         return;
     }
+    if (framesPerSecond != rate_) {
+        running_ = false;
+        rate_ = framesPerSecond;
+    }
     const uint32_t now = current.tickCount();
     if (running_) {
         const uint32_t next = count_ + 1;
-        const uint32_t mark = first_ + (next * 1000u + FRAMES_PER_SECOND - 1) / FRAMES_PER_SECOND;
+        const uint32_t mark = first_ + (next * 1000u + rate_ - 1) / rate_;
         const int32_t early = static_cast<int32_t>(mark - now);
         // More than a frame behind (a slow frame, a pause): start a new run from here.
-        if (early < -static_cast<int32_t>(1000u / FRAMES_PER_SECOND)) {
+        if (early < -static_cast<int32_t>(1000u / rate_)) {
             running_ = false;
         } else {
             // A menu frame a millisecond late is never seen, and the marks do not drift: the
@@ -64,7 +68,7 @@ void ScreenPacer::startTurn(bool heldScreen) {
             if (early > 0) waitUntil(mark, 0);
             count_ = next;
             // Keep the numbers small: a new run every second, on the same schedule.
-            if (count_ == FRAMES_PER_SECOND) {
+            if (count_ == rate_) {
                 first_ += 1000u;
                 count_ = 0;
             }

@@ -111,34 +111,65 @@ TEST_F(FramePacing, PlayFramesStartThirtyMillisecondsApartAndTheWaitIsSlept) {
     }
 }
 
-TEST_F(FramePacing, MenuTurnsAreHeldToSixtyASecond) {
+TEST_F(FramePacing, MenuTurnsAreHeldToTheirRate) {
     struct Case {
+        uint32_t rate;
         uint32_t workUs;
         int framesInASecond;
     };
-    const Case cases[] = {{0, 60}, {3000, 60}, {16000, 60}, {25000, 40}};
+    const Case cases[] = {
+        {ScreenPacer::FRAMES_PER_SECOND, 0, 60},
+        {ScreenPacer::FRAMES_PER_SECOND, 3000, 60},
+        {ScreenPacer::FRAMES_PER_SECOND, 16000, 60},
+        {ScreenPacer::FRAMES_PER_SECOND, 25000, 40},
+        {ScreenPacer::RESTING_FRAMES_PER_SECOND, 0, 30},
+        {ScreenPacer::RESTING_FRAMES_PER_SECOND, 16000, 30},
+        {ScreenPacer::RESTING_FRAMES_PER_SECOND, 40000, 25},
+    };
     for (const Case& c : cases) {
         SetUp();
         ScreenPacer pacer;
         std::vector<uint32_t> starts;
         for (int turn = 0; turn < 200; ++turn) {
-            pacer.startTurn(true);
+            pacer.startTurn(true, c.rate);
             starts.push_back(readClock());
             clock.us += c.workUs;
         }
         int inFirstSecond = 0;
         for (uint32_t s : starts) inFirstSecond += s - starts[0] < 1000 ? 1 : 0;
-        EXPECT_EQ(inFirstSecond, c.framesInASecond) << "work " << c.workUs << " us";
-        // Each gap a sixtieth of a second give or take the millisecond a sleep may add; the
-        // marks themselves do not drift, as the count above shows.
+        EXPECT_EQ(inFirstSecond, c.framesInASecond) << c.rate << "/s, work " << c.workUs << " us";
+        // Each gap one frame's share of the second give or take the millisecond a sleep may add;
+        // the marks themselves do not drift, as the count above shows.
+        const uint32_t workMs = c.workUs / 1000;
+        const uint32_t shortest = 1000 / c.rate;
         for (size_t i = 1; i < starts.size(); ++i) {
             const uint32_t gap = starts[i] - starts[i - 1];
-            EXPECT_GE(gap, c.workUs / 1000 > 15 ? c.workUs / 1000 : 15u) << i;
-            EXPECT_LE(gap, c.workUs / 1000 > 17 ? c.workUs / 1000 + 1 : 18u) << i;
+            EXPECT_GE(gap, workMs > shortest ? workMs : shortest) << c.rate << "/s, " << i;
+            EXPECT_LE(gap, workMs > shortest + 2 ? workMs + 1 : shortest + 2)
+                << c.rate << "/s, " << i;
         }
         // Slept whole, never polled: a few clock reads a turn.
-        EXPECT_LE(clock.reads, 200 * 4) << "work " << c.workUs << " us";
+        EXPECT_LE(clock.reads, 200 * 4) << c.rate << "/s, work " << c.workUs << " us";
     }
+}
+
+// The carousel starts to turn: the next frame comes a sixtieth of a second after the last
+// resting one, not on the resting schedule, and the resting rate takes over again after.
+TEST_F(FramePacing, AChangeOfRateStartsTheScheduleAfresh) {
+    ScreenPacer pacer;
+    for (int turn = 0; turn < 5; ++turn)
+        pacer.startTurn(true, ScreenPacer::RESTING_FRAMES_PER_SECOND);
+    const uint32_t resting = readClock();
+    pacer.startTurn(true, ScreenPacer::FRAMES_PER_SECOND);  // at once: a new run
+    EXPECT_LE(readClock() - resting, 1u);
+    pacer.startTurn(true, ScreenPacer::FRAMES_PER_SECOND);
+    const uint32_t turning = readClock();
+    EXPECT_GE(turning - resting, 16u);
+    EXPECT_LE(turning - resting, 18u);
+    pacer.startTurn(true, ScreenPacer::RESTING_FRAMES_PER_SECOND);
+    pacer.startTurn(true, ScreenPacer::RESTING_FRAMES_PER_SECOND);
+    EXPECT_GE(readClock() - turning, 33u);
+    EXPECT_LE(readClock() - turning, 35u);
 }
 
 TEST_F(FramePacing, PlayTurnsAreNotHeldAndStartTheMenuScheduleAfresh) {
