@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -83,6 +84,13 @@ enum class Answer { Ok, Yes, No, NotShown };
 // line instead and answers Yes/Ok; when no box can be shown it prints to stderr as well and
 // answers NotShown.
 Answer messageBox(const char* title, const char* text, Icon icon, Buttons buttons);
+
+// Where text the player asked for on the command line goes, as on a terminal: --help to
+// standard output, an option's one-line error to standard error. A Windows program has no
+// console of its own: it writes where it was given a handle (a pipe, a file) or takes the
+// console of the prompt it was started from; nullptr when it has neither (started from
+// Explorer), and the caller shows the text in a message box instead.
+std::FILE* terminalStream(bool error);
 
 // How the game window covers the screen.
 enum class WindowMode {

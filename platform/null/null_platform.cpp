@@ -236,6 +236,10 @@ void setSwapWait(bool wait) {
     st().calls.emplace_back(wait ? "setSwapWait(1)" : "setSwapWait(0)");
 }
 
+std::FILE* terminalStream(bool error) {
+    return error ? stderr : stdout;
+}
+
 std::filesystem::path programFolder() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);

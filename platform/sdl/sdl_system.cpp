@@ -75,6 +75,10 @@ void sleepMs(uint32_t ms) {
     SDL_Delay(ms);
 }
 
+std::FILE* terminalStream(bool error) {
+    return error ? stderr : stdout;
+}
+
 void napBriefly() {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
