@@ -18,6 +18,8 @@ constexpr NamedKey KEY_NAMES[] = {
     {"SPACE", platform::KEY_SPACE},   {"ESC", platform::KEY_ESCAPE},
     {"DELETE", platform::KEY_DELETE}, {"ENTER", platform::KEY_RETURN},
     {"HOME", platform::KEY_HOME},     {"END", platform::KEY_END},
+    {"Z", platform::KEY_Z},           {"BACKSPACE", platform::KEY_BACK},
+    {"R", platform::KEY_R},
 };
 
 int hexDigit(char c) {
@@ -57,6 +59,26 @@ int keyCode(const std::string& text) {
         return value;
     }
     return -1;
+}
+
+std::string keyName(uint8_t code) {
+    for (const NamedKey& k : KEY_NAMES) {
+        if (k.code == code) return k.name;
+    }
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[code >> 4] + digits[code & 0xF];
+}
+
+void KeyScriptWriter::frame(int frame, const uint8_t (&keys)[256], std::string& out) {
+    for (int code = 0; code < 256; ++code) {
+        const uint8_t down = keys[code] != 0 ? 1 : 0;
+        if (down == last_[code]) continue;
+        last_[code] = down;
+        out += std::to_string(frame);
+        out += ' ';
+        out += keyName(static_cast<uint8_t>(code));
+        out += down != 0 ? " down\n" : " up\n";
+    }
 }
 
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error) {

@@ -37,6 +37,15 @@ int startLevel(World& world, int levelNumber) {
     return startLevel(world, levelNumber, read, size);
 }
 
-int startLevel(int levelNumber) {
-    return startLevel(theWorld, levelNumber);
+int restartLevel(World& world) {
+    char name[256];
+    levelFileName(world.state.levelNumber, name);
+    unsigned char bytes[LEVEL_FILE_SIZE];
+    size_t size = 0;
+    if (readLevelBytes(name, bytes, size) == nullptr || size < sizeof bytes) return 0;
+    const int32_t lives = world.state.lives;
+    startLevel(world, world.state.levelNumber, bytes, size);
+    world.state.lives = lives;
+    world.state.briefing = 0;
+    return 1;
 }

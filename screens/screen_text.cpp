@@ -217,6 +217,8 @@ const PageLine keyLines[] = {
     {0, 384, W, "[RIGHT]  move right"},
     {0, 368, W, "[Delete] suicide"},
     {0, 352, W, "[ESC]    return to main menu"},
+    // The keys added since, on a line of their own below the rest: nothing else moves.
+    {0, 336, W, "[Z] [R]  undo move, restart level"},
     {0, 64, W, "Thats all the help you're getting!"},
     {0, 48, W, "Good Luck!"},
 };

@@ -4,5 +4,11 @@
 
 #include "shell/options.h"
 
-// Starts up, runs the loop, shuts down; returns the exit code (always 0 in play).
-int runGame(const GameOptions& options = GameOptions{});
+class KeyRecording;
+struct GameApp;
+
+// Makes the game's application object, starts up, runs the loop, shuts down; returns the exit
+// code (always 0 in play). With a recording, every drawn frame's keys go into it.
+int runGame(const GameOptions& options = GameOptions{}, KeyRecording* recording = nullptr);
+// The same on an application object of the caller's (the tests read it afterwards).
+int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording = nullptr);

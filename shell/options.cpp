@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "game/frame_logic.h"
+#include "game/screen_controller.h"
 #include "platform/data_file.h"
 #include "platform/input_text.h"
 #include "world/level_file.h"
@@ -85,16 +85,27 @@ const char* screenshotPathProblem(const std::filesystem::path& path) {
 
 const char* usageText() {
     return "usage: glimmerhaus [options]\n"
-           "  --windowed            play in a 640 x 480 window instead of full screen\n"
+           "  --windowed            play in a window (640 x 480 to start, any size after)\n"
+           "  --mode-switch         full screen by switching the display to 640 x 480\n"
+           "  --render-size SIZE    native (the picture's own pixels) or 640x480 (scaled up)\n"
            "  --level N             start with level N (1-11) loaded (data/levelN.map)\n"
            "  --volume 0-100        sound volume in percent (default 100)\n"
            "  --mute                no sound and no audio device\n"
            "  --demo FILE           keys from FILE ('FRAME KEY down|up' lines) instead of the "
            "keyboard\n"
+           "  --record FILE         write the keys pressed to FILE, to play back with --demo\n"
            "  --screenshot F:PATH   save frame F as a PNG picture at PATH (repeatable)\n"
            "  --frames N            quit after N frames\n"
            "  --stats               print the work per frame and the CPU time used on exit\n"
-           "  --help                show this list\n";
+           "  --help                show this list\n"
+           "keys in play:\n"
+           "  arrows                drive the bulldozer, push a box or keg\n"
+           "  Z or BACKSPACE        take the last move back (again for the one before)\n"
+           "  R                     restart the level (no life lost)\n"
+           "  SPACE                 close the dialog, go on after a banner\n"
+           "  ESC                   back to the main menu\n"
+           "  DELETE                blow up the bulldozer (costs a life)\n"
+           "  HOME, END             zoom the camera in and out\n";
 }
 
 OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& options,
@@ -102,7 +113,8 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool takesValue = option == "--level" || option == "--volume" || option == "--demo" ||
-                                option == "--screenshot" || option == "--frames";
+                                option == "--record" || option == "--screenshot" ||
+                                option == "--frames" || option == "--render-size";
         const char* value = nullptr;
         if (takesValue) {
             if (i + 1 >= argc) {
@@ -115,6 +127,12 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
         bool ok = true;
         if (option == "--windowed") {
             options.windowed = true;
+        } else if (option == "--mode-switch") {
+            options.modeSwitch = true;
+        } else if (option == "--render-size") {
+            const std::string size = value;
+            ok = size == "native" || size == "640x480";
+            options.renderSize = size == "native" ? RenderSize::Native : RenderSize::Small;
         } else if (option == "--mute") {
             options.mute = true;
         } else if (option == "--stats") {
@@ -134,6 +152,9 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
         } else if (option == "--demo") {
             ok = *value != '\0';
             options.demoPath = value;
+        } else if (option == "--record") {
+            ok = *value != '\0';
+            options.recordPath = value;
         } else if (option == "--screenshot") {
             Screenshot shot;
             ok = parseScreenshot(value, shot);
@@ -147,6 +168,7 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
             if (option == "--level") error += " (1-" + std::to_string(BRIEFED_LEVEL_COUNT) + ")";
             if (option == "--volume") error += " (0-100)";
             if (option == "--screenshot") error += " (FRAME:PATH)";
+            if (option == "--render-size") error += " (native or 640x480)";
             return OptionsResult::Error;
         }
     }
@@ -170,6 +192,11 @@ bool readOptionFiles(GameOptions& options, std::string& error) {
             error = "cannot write screenshot " + quotedPath(shot.path) + ": " + problem;
             return false;
         }
+    }
+    if (!options.recordPath.empty()) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(options.recordPath, ec);
+        if (!ec) options.recordPath = absolute.string();
     }
     if (options.demoPath.empty()) return true;
     // A FIFO or a device would never end (or block); a demo is a small regular file.

@@ -1,6 +1,6 @@
 // The command line: options for players (window, level, volume, sound) and testers (a demo file
 // in place of the keyboard, screenshots, a frame limit, per-frame figures). Without any, the game
-// runs exactly as it always does: full screen, level 1, full volume, sound on, keyboard.
+// runs full screen at the desktop's resolution from level 1, full volume, sound on, keyboard.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +14,22 @@ struct Screenshot {
     std::string path;  // PNG file written just before that frame is shown
 };
 
+// How many pixels the scene is drawn with: the picture's real size, or 640 x 480 scaled up to it.
+// Auto picks 640 x 480 on a software renderer, where every pixel costs, and the real size
+// elsewhere.
+enum class RenderSize { Auto, Native, Small };
+
 struct GameOptions {
-    bool windowed = false;    // a 640 x 480 window instead of asking for full screen
+    bool windowed = false;    // a resizable window instead of full screen
+    bool modeSwitch = false;  // full screen by switching the display to 640 x 480 x 32
+    RenderSize renderSize = RenderSize::Auto;
     int level = 1;            // the level loaded behind the main menu
     bool levelGiven = false;  // --level was on the command line
     int volume = 100;         // percent of the mixer's full output
     bool mute = false;        // no audio device at all
     std::string demoPath;     // key script read in place of the keyboard ("" for the keyboard)
     std::vector<KeyEvent> demo;
+    std::string recordPath;  // the keys pressed are written here as a key script ("" for none)
     std::vector<Screenshot> screenshots;
     long frames = 0;  // quit after this many drawn frames (0: no limit)
     bool stats = false;
@@ -37,11 +45,11 @@ enum class OptionsResult { Run, Help, Error };
 OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& options,
                            std::string& error);
 
-// Makes the screenshot paths absolute, so they keep naming the player's files once the game has
-// entered its own folder, and checks that each can take a picture (a new or regular file in a
-// folder the player may write to; no FIFO, device or folder). Then reads the demo file (a regular
-// file of at most 1 MiB, in the key script format). False with `error` set, giving the reason,
-// when a screenshot path or the demo file cannot be used.
+// Makes the screenshot and recording paths absolute, so they keep naming the player's files once
+// the game has entered its own folder, and checks that each screenshot path can take a picture (a
+// new or regular file in a folder the player may write to; no FIFO, device or folder). Then reads
+// the demo file (a regular file of at most 1 MiB, in the key script format). False with `error`
+// set, giving the reason, when a screenshot path or the demo file cannot be used.
 bool readOptionFiles(GameOptions& options, std::string& error);
 
 // Checks that a level asked for with --level has a level file in data/ (run from the game's
