@@ -10,6 +10,7 @@
 #include "world/game_state.h"
 
 struct World;
+class UndoHistory;
 
 // Drawing of one in-game frame, called in this order. Each hook only draws: the frame has done
 // the logic that precedes it (the camera values are eased before setCamera, the beam is traced
@@ -58,6 +59,12 @@ inline bool allPuzzlesBeaten(const GameState& state) {
     return state.briefing != 0 &&
            (state.levelNumber < 1 || state.levelNumber > BRIEFED_LEVEL_COUNT);
 }
+// A level of the game (1 to 11) whose file the level switch could not read leaves the same state
+// behind, and SPACE still returns to the menu; but the screen says that the game's data is
+// incomplete, and which file, instead of congratulating the player.
+inline bool levelFileUnread(const GameState& state, int32_t levelAsked) {
+    return allPuzzlesBeaten(state) && levelAsked >= 1 && levelAsked <= BRIEFED_LEVEL_COUNT;
+}
 
 inline constexpr uint32_t FRAME_MINIMUM_MS = 30;  // the in-game frame's cap, and the game's pace
 inline constexpr float CAMERA_FOLLOW_FACTOR = -0.1f;
@@ -84,9 +91,13 @@ struct PlaySession {
     uint32_t frameTick = 0;       // tick sampled at the start of the frame (in-game and menu)
     uint32_t lastSecondTick = 0;  // tick of the last second of play counted
     TraceReport lastTrace;
+    // The orders taken on this level, for Z and BACKSPACE; nullptr: nothing to take back (a
+    // search's sessions keep none). The game's session uses theUndoHistory.
+    UndoHistory* undo = nullptr;
 };
 
 extern PlaySession theSession;
+extern UndoHistory theUndoHistory;
 
 // Tick count sampled at the start of the frame (in-game screen and main menu).
 extern uint32_t& frameTick;
@@ -118,6 +129,7 @@ void beamSoundAndPulse();
 int bulldozerHeatPercent(const World& world);
 int bulldozerHeatPercent();
 
-// The world's, the keys' and camera's and this module's values back to their program start.
+// The world's, the keys' and camera's and this module's values back to their program start; the
+// session keeps its history, emptied.
 void resetGameLogic(World& world, PlaySession& session);
 void resetGameLogic();

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "platform/input_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,6 +18,8 @@ constexpr NamedKey KEY_NAMES[] = {
     {"SPACE", platform::KEY_SPACE},   {"ESC", platform::KEY_ESCAPE},
     {"DELETE", platform::KEY_DELETE}, {"ENTER", platform::KEY_RETURN},
     {"HOME", platform::KEY_HOME},     {"END", platform::KEY_END},
+    {"Z", platform::KEY_Z},           {"BACKSPACE", platform::KEY_BACK},
+    {"R", platform::KEY_R},
 };
 
 int hexDigit(char c) {
@@ -45,7 +48,8 @@ int keyCode(const std::string& text) {
     for (const NamedKey& k : KEY_NAMES) {
         if (text == k.name) return k.code;
     }
-    if (text.size() >= 3 && text.size() <= 4 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (text.size() >= 3 && text.size() <= 4 && text[0] == '0' &&
+        (text[1] == 'x' || text[1] == 'X')) {
         int value = 0;
         for (size_t i = 2; i < text.size(); ++i) {
             const int d = hexDigit(text[i]);
@@ -55,6 +59,26 @@ int keyCode(const std::string& text) {
         return value;
     }
     return -1;
+}
+
+std::string keyName(uint8_t code) {
+    for (const NamedKey& k : KEY_NAMES) {
+        if (k.code == code) return k.name;
+    }
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[code >> 4] + digits[code & 0xF];
+}
+
+void KeyScriptWriter::frame(int frame, const uint8_t (&keys)[256], std::string& out) {
+    for (int code = 0; code < 256; ++code) {
+        const uint8_t down = keys[code] != 0 ? 1 : 0;
+        if (down == last_[code]) continue;
+        last_[code] = down;
+        out += std::to_string(frame);
+        out += ' ';
+        out += keyName(static_cast<uint8_t>(code));
+        out += down != 0 ? " down\n" : " up\n";
+    }
 }
 
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error) {
@@ -74,7 +98,7 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
         const bool stateOk = stateText == "down" || stateText == "up";
         if (!parseFrame(frameText, event.frame) || code < 0 || !stateOk || (fields >> extra)) {
             error = "line " + std::to_string(number) + ": expected 'FRAME KEY down|up', got '" +
-                    line + "'";
+                    platform::quotedInput(line) + "'";
             return false;
         }
         event.code = static_cast<uint8_t>(code);

@@ -13,9 +13,23 @@ struct KeyEvent {
 };
 
 // Reads "FRAME KEY down|up" lines; blank lines and lines starting with '#' are skipped. KEY is a
-// name (UP DOWN LEFT RIGHT SPACE ESC DELETE ENTER HOME END) or a code such as 0x27. Returns
+// name (UP DOWN LEFT RIGHT SPACE ESC DELETE ENTER HOME END Z BACKSPACE R) or a code such as 0x27.
+// Returns
 // false on the first malformed line with `error` naming its number. Events keep file order.
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error);
 
 // Virtual-key code for a key name or 0xNN; -1 when the text is neither.
 int keyCode(const std::string& text);
+// The key's name in a script: one of the names above, else 0xNN.
+std::string keyName(uint8_t code);
+
+// Writing a key script as a game goes: each frame, a line for every key whose down flag differs
+// from the frame before, so that reading the lines back gives every frame the keys it saw.
+class KeyScriptWriter {
+  public:
+    // Lines for frame `frame` (frames count from 1) appended to `out`; none when nothing changed.
+    void frame(int frame, const uint8_t (&keys)[256], std::string& out);
+
+  private:
+    uint8_t last_[256] = {};
+};

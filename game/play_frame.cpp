@@ -4,10 +4,22 @@
 
 #include "game/frame_logic.h"
 #include "game/input_state.h"
+#include "game/undo_history.h"
 #include "world/sound_ids.h"
 #include "world/world.h"
+#include "world/wrap_add.h"
 
-constinit PlaySession theSession;
+constinit UndoHistory theUndoHistory;
+
+namespace {
+constexpr PlaySession gameSession() {
+    PlaySession session;
+    session.undo = &theUndoHistory;
+    return session;
+}
+}  // namespace
+
+constinit PlaySession theSession = gameSession();
 uint32_t& frameTick = theSession.frameTick;
 uint32_t& lastSecondTick = theSession.lastSecondTick;
 TraceReport& lastTrace = theSession.lastTrace;
@@ -132,7 +144,10 @@ void drawGameScreen() {
 
 void resetGameLogic(World& world, PlaySession& session) {
     resetWorld(world);
+    UndoHistory* const undo = session.undo;
     session = PlaySession{};
+    session.undo = undo;
+    if (undo != nullptr) undo->clear();
 }
 
 void resetGameLogic() {

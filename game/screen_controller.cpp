@@ -2,9 +2,12 @@
 // sounds, the key snapshot, and the one screen that is drawn.
 #include "game/frame_logic.h"
 #include "game/input_state.h"
+#include "game/level_load.h"
+#include "game/undo_history.h"
 #include "platform/platform.h"
 #include "world/sound_ids.h"
 #include "world/world.h"
+#include "world/wrap_add.h"
 
 namespace {
 
@@ -36,13 +39,47 @@ constexpr ArrowKey ARROWS[4] = {{platform::KEY_UP, 0, -1},
                                 {platform::KEY_LEFT, -1, 0},
                                 {platform::KEY_RIGHT, +1, 0}};
 
-void livePlayKeys(const Frame& f) {
+// The bulldozer still moving drops an arrow key's request (moveBulldozer); one at rest takes it.
+bool takesOrders(const Cell* b) {
+    return b != nullptr && b->motion <= 0 && b->velX == 0.0f && b->velY == 0.0f;
+}
+
+// The arrow keys held this frame; true when any is. An arrow that starts the bulldozer from rest
+// is an order: the world as it stood before it goes into the undo history.
+bool arrowKeys(const Frame& f) {
     bool anyArrow = false;
+    for (const ArrowKey& a : ARROWS) anyArrow = anyArrow || f.keys().held(a.code);
+    UndoHistory* history = f.session.undo;
+    const bool atRest = takesOrders(f.world.dozer.cell());
+    if (history != nullptr && anyArrow && atRest) history->notePending(f.world);
     for (const ArrowKey& a : ARROWS) {
         if (!f.keys().held(a.code)) continue;
-        anyArrow = true;
         f.world.dozer.moveBulldozer(a.dx, a.dy);
         sfx::keepLooping(f.sounds(), SND_MACHINE);
+    }
+    if (history != nullptr && atRest && !takesOrders(f.world.dozer.cell())) {
+        history->commitPending();
+    }
+    return anyArrow;
+}
+
+// R: the level as it was loaded, with the lives as they are, without the dialog, the clock from
+// zero and nothing to take back. A level file that can no longer be read leaves play as it is.
+void restartKey(const Frame& f) {
+    if (restartLevel(f.world) == 0) return;
+    f.session.lastSecondTick = f.now();
+    if (f.session.undo != nullptr) f.session.undo->clear();
+}
+
+void livePlayKeys(const Frame& f) {
+    // R wins over an undo in the same frame, and either takes the place of the arrow keys.
+    bool anyArrow = false;
+    if (f.keys().pressed(platform::KEY_R)) {
+        restartKey(f);
+    } else if (f.keys().pressed(platform::KEY_Z) || f.keys().pressed(platform::KEY_BACK)) {
+        if (f.session.undo != nullptr) f.session.undo->undo(f.world);
+    } else {
+        anyArrow = arrowKeys(f);
     }
     // The engine runs on after the key is let go until the bulldozer has settled in its square.
     const Cell* b = f.world.dozer.cell();
@@ -106,6 +143,8 @@ void continueKey(const Frame& f) {
     }
     f.session.cameraFollowX = 0.0f;
     f.session.cameraFollowY = 0.0f;
+    // Every load below starts the level's history afresh.
+    if (f.session.undo != nullptr) f.session.undo->clear();
     // After the closing banner as after a lost game: the menu, with level 1 and five lives.
     if (game.gameOver != 0 || game.briefing != 0) {
         game.levelNumber = 1;

@@ -34,9 +34,10 @@ void unlockAudio();
 // Stops the callback and closes the device; nothing happens when none is open.
 void closeAudioDevice();
 
-// The longest sound the conversion makes: 2^26 frames, about 25 minutes at the mixing rate and
-// 256 MiB of samples. The game's longest, the music, is about a minute.
-constexpr size_t AUDIO_CONVERTED_FRAME_LIMIT = size_t{1} << 26;
+// The longest sound the conversion makes: 2^23 frames, about 190 seconds at the mixing rate and
+// 32 MiB of samples, so ten sounds never hold more than 320 MiB. The game's longest, the music,
+// is 64 seconds (2.8 million frames).
+constexpr size_t AUDIO_CONVERTED_FRAME_LIMIT = size_t{1} << 23;
 
 // The length, in frames at the mixing rate rounded to the nearest, that convertToMixFormat gives
 // `bytes` sample bytes in this format: every back end converts to exactly this length. Nothing

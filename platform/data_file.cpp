@@ -9,9 +9,15 @@ namespace {
 
 constexpr size_t READ_BLOCK = 1 << 16;
 
-}  // namespace
+thread_local DataFileRecord lastRead;
 
-DataFileStatus readDataFile(const char* path, size_t limit, std::vector<uint8_t>& bytes) {
+DataFileStatus noteRead(const char* path, DataFileStatus status) {
+    lastRead.path = path ? path : "";
+    lastRead.status = status;
+    return status;
+}
+
+DataFileStatus readWhole(const char* path, size_t limit, std::vector<uint8_t>& bytes) {
     bytes.clear();
     SystemFile file(path);
     if (file.status() != DataFileStatus::Read) return file.status();
@@ -38,12 +44,47 @@ DataFileStatus readDataFile(const char* path, size_t limit, std::vector<uint8_t>
     }
 }
 
+}  // namespace
+
+const DataFileRecord& lastDataFile() {
+    return lastRead;
+}
+
+void clearLastDataFile() {
+    lastRead = DataFileRecord{};
+}
+
+const char* dataFileStatusText(DataFileStatus status) {
+    switch (status) {
+        case DataFileStatus::Read:
+            return "read, but its contents are not what the game expects";
+        case DataFileStatus::CannotOpen:
+            return "cannot be opened";
+        case DataFileStatus::Missing:
+            return "no such file";
+        case DataFileStatus::NoPermission:
+            return "permission denied";
+        case DataFileStatus::NotRegularFile:
+            return "not a regular file";
+        case DataFileStatus::TooLarge:
+            return "too large";
+        case DataFileStatus::ReadError:
+            return "the system failed while reading it";
+    }
+    return "unknown failure";
+}
+
+DataFileStatus readDataFile(const char* path, size_t limit, std::vector<uint8_t>& bytes) {
+    return noteRead(path, readWhole(path, limit, bytes));
+}
+
 DataFileStatus readDataFileStart(const char* path, void* buffer, size_t size, size_t& got) {
     got = 0;
     SystemFile file(path);
-    if (file.status() != DataFileStatus::Read) return file.status();
-    return file.readUpTo(static_cast<uint8_t*>(buffer), size, got) ? DataFileStatus::Read
-                                                                   : DataFileStatus::ReadError;
+    if (file.status() != DataFileStatus::Read) return noteRead(path, file.status());
+    return noteRead(path, file.readUpTo(static_cast<uint8_t*>(buffer), size, got)
+                              ? DataFileStatus::Read
+                              : DataFileStatus::ReadError);
 }
 
 }  // namespace platform

@@ -8,13 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace platform {
 
 enum class DataFileStatus {
     Read,            // the bytes are there
-    CannotOpen,      // missing, no permission, or no name given
+    CannotOpen,      // the system would not open it for another reason, or no name given
+    Missing,         // no such file (or a folder on its path is missing)
+    NoPermission,    // the player may not read it
     NotRegularFile,  // a folder, FIFO, socket or device
     TooLarge,        // more bytes than the caller's limit
     ReadError,       // the system failed while reading
@@ -27,6 +30,19 @@ DataFileStatus readDataFile(const char* path, size_t limit, std::vector<uint8_t>
 // Reads at most the first `size` bytes of a regular file into `buffer`; `got` tells how many the
 // file held (fewer than `size` for a short file). Whatever follows is not read.
 DataFileStatus readDataFileStart(const char* path, void* buffer, size_t size, size_t& got);
+
+// The data file read last on this thread and how its read ended, so start-up can tell a player
+// at the terminal which file stopped it (each loader opens its files one after another and stops
+// at the first that fails). `path` is empty when no file was read since the last clear.
+struct DataFileRecord {
+    std::string path;
+    DataFileStatus status = DataFileStatus::Read;
+};
+const DataFileRecord& lastDataFile();
+void clearLastDataFile();
+// Says in a few words why a read ended as it did ("no such file", "permission denied", "not a
+// regular file"), for a one-line message.
+const char* dataFileStatusText(DataFileStatus status);
 
 // A read-only stdio stream over `size` bytes at `data` (which must outlive it), for the readers
 // written against FILE*; nullptr when the system cannot make one. Closed with std::fclose.

@@ -69,30 +69,40 @@ std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
 
 }  // namespace
 
-bool writePng(const char* path, int width, int height, const std::vector<uint8_t>& rgb) {
+std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& pixels,
+                               int channels) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
-        rgb.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
-        return false;
+        (channels != 3 && channels != 4) ||
+        pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) *
+                            static_cast<size_t>(channels)) {
+        return {};
     }
-    const size_t row = static_cast<size_t>(width) * 3;
+    const size_t row = static_cast<size_t>(width) * static_cast<size_t>(channels);
     std::vector<uint8_t> raw;
     raw.reserve((row + 1) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // filter: none
-        const auto first = rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row);
+        const auto first =
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row);
         raw.insert(raw.end(), first, first + static_cast<std::ptrdiff_t>(row));
     }
     std::vector<uint8_t> header;
     put32(header, static_cast<uint32_t>(width));
     put32(header, static_cast<uint32_t>(height));
-    header.insert(header.end(),
-                  {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter set, no interlace
+    // 8 bits per channel, RGB (2) or RGBA (6), deflate, no filter set, no interlace.
+    const uint8_t colourType = channels == 4 ? 6 : 2;
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
 
     std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     putChunk(file, "IHDR", header);
     putChunk(file, "IDAT", storedZlib(raw));
     putChunk(file, "IEND", {});
+    return file;
+}
 
+bool writePng(const char* path, int width, int height, const std::vector<uint8_t>& rgb) {
+    const std::vector<uint8_t> file = encodePng(width, height, rgb, 3);
+    if (file.empty()) return false;
     std::FILE* out = std::fopen(path, "wb");
     if (out == nullptr) return false;
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();

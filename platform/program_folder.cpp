@@ -1,8 +1,13 @@
-// Entering the program's folder, the same for every back end: std::filesystem does the system's
-// part, so no back end needs chdir or SetCurrentDirectory of its own.
+// Entering the program's folder and finding the game's data, the same for every back end:
+// std::filesystem does the system's part, so no back end needs chdir or SetCurrentDirectory of
+// its own.
 #include <system_error>
 
 #include "platform/platform.h"
+
+#ifndef GLIMMER_INSTALLED_DATA
+#define GLIMMER_INSTALLED_DATA "../share/games/glimmerhaus"
+#endif
 
 namespace platform {
 
@@ -12,6 +17,19 @@ bool enterProgramFolder() {
     std::error_code error;
     std::filesystem::current_path(folder, error);
     return !error;
+}
+
+std::vector<std::filesystem::path> gameFolderCandidates(const std::filesystem::path& program) {
+    if (program.empty()) return {};
+    return {program, (program / GLIMMER_INSTALLED_DATA).lexically_normal()};
+}
+
+std::filesystem::path findGameFolder(const std::filesystem::path& program) {
+    for (const std::filesystem::path& folder : gameFolderCandidates(program)) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder / "data", error)) return folder;
+    }
+    return {};
 }
 
 }  // namespace platform

@@ -13,7 +13,11 @@ namespace platform {
 SystemFile::SystemFile(const char* path) {
     if (path == nullptr) return;
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) status_ = DataFileStatus::Missing;
+        if (errno == EACCES || errno == EPERM) status_ = DataFileStatus::NoPermission;
+        return;
+    }
     handle_ = fd;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

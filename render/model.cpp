@@ -1,12 +1,11 @@
 #include "render/model.h"
 
-#include "render/opengl.h"
-
 #include <bit>
 #include <cstring>
 #include <memory>
 
 #include "platform/data_file.h"
+#include "render/opengl.h"
 
 static_assert(std::endian::native == std::endian::little,
               "model files are little-endian and read straight into memory");
@@ -56,6 +55,18 @@ bool facesInRange(const Model& m) {
     return true;
 }
 
+// The texture binds buildModelList puts in the list: one wherever a face's texture differs from
+// the one before, the first face's included.
+int32_t textureChanges(const Model& m) {
+    int32_t changes = 0;
+    int32_t current = -1;
+    for (int32_t i = 0; i < m.faceCount; ++i) {
+        if (m.faces[i].texture != current) ++changes;
+        current = m.faces[i].texture;
+    }
+    return changes;
+}
+
 int readTextures(std::FILE* file, int32_t count, std::vector<TextureImage>& textures) {
     textures.resize(static_cast<size_t>(count));
     for (TextureImage& image : textures) {
@@ -88,13 +99,16 @@ int readInto(std::FILE* file, Model& m, std::vector<TextureImage>& textures) {
     for (int32_t* count : counts) {
         if (*count < 0 || *count > MODEL_ITEM_LIMIT) return MODEL_BAD_COUNT;
     }
-    if (m.textureCount > MODEL_TEXTURE_LIMIT) return MODEL_BAD_COUNT;
+    if (m.textureCount > MODEL_TEXTURE_LIMIT || m.faceCount > MODEL_FACE_LIMIT) {
+        return MODEL_BAD_COUNT;
+    }
 
     if (!readSection(file, m.vertexCount, 12, m.vertices)) return MODEL_SHORT_VERTICES;
     if (!readSection(file, m.normalCount, 12, m.normals)) return MODEL_SHORT_NORMALS;
     if (!readSection(file, m.texCoordCount, 8, m.texCoords)) return MODEL_SHORT_TEXCOORDS;
     if (!readSection(file, m.faceCount, 28, m.faces)) return MODEL_SHORT_FACES;
     if (!facesInRange(m)) return MODEL_BAD_INDEX;
+    if (textureChanges(m) > MODEL_TEXTURE_CHANGE_LIMIT) return MODEL_BAD_COUNT;
     return readTextures(file, m.textureCount, textures);
 }
 
@@ -252,14 +266,22 @@ void buildModelSlots() {
 
 const char* farModelFileName(int slot) {
     static const char* const names[MODEL_FILE_COUNT] = {
-        "data/model01-far.3DOBJ", "",
-        "data/model03-far.3DOBJ", "data/model04-far.3DOBJ",
-        "data/model05-far.3DOBJ", "",
-        "",                       "data/model08-far.3DOBJ",
-        "data/model09-far.3DOBJ", "data/model10-far.3DOBJ",
-        "data/model11-far.3DOBJ", "",
-        "",                       "",
-        "",                       "data/model16-far.3DOBJ",
+        "data/model01-far.3DOBJ",
+        "",
+        "data/model03-far.3DOBJ",
+        "data/model04-far.3DOBJ",
+        "data/model05-far.3DOBJ",
+        "",
+        "",
+        "data/model08-far.3DOBJ",
+        "data/model09-far.3DOBJ",
+        "data/model10-far.3DOBJ",
+        "data/model11-far.3DOBJ",
+        "",
+        "",
+        "",
+        "",
+        "data/model16-far.3DOBJ",
     };
     return slot >= 0 && slot < MODEL_FILE_COUNT ? names[slot] : "";
 }

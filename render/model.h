@@ -28,7 +28,8 @@ enum : int {
     MODEL_SHORT_NORMALS = -4,     // fewer normals than the count says
     MODEL_SHORT_TEXCOORDS = -5,   // fewer texture coordinates than the count says
     MODEL_SHORT_FACES = -6,       // fewer faces than the count says
-    MODEL_BAD_COUNT = -7,         // a count is negative or above its limit
+    MODEL_BAD_COUNT = -7,         // a count is negative or above its limit, or the faces change
+                                  // texture more often than MODEL_TEXTURE_CHANGE_LIMIT
     MODEL_BAD_INDEX = -8,         // a face names a corner, normal or texture it does not have
     MODEL_BAD_TEXTURE_SIZE = -9,  // a texture side is not a power of two (width 4..4096,
                                   // height 1..4096)
@@ -36,7 +37,12 @@ enum : int {
 };
 
 // Limits that no model of the game comes near; anything above them is a broken file.
-constexpr int32_t MODEL_ITEM_LIMIT = 1 << 20;  // vertices, normals, texture coordinates, faces
+constexpr int32_t MODEL_ITEM_LIMIT = 1 << 20;  // vertices, normals, texture coordinates
+// What one model may cost each time it is drawn: its triangles, and the texture binds its list
+// makes (a bind wherever a face's texture differs from the face before). The game's largest model
+// has 800 faces and its most changes are 2; the board draws a model on each of up to 400 squares.
+constexpr int32_t MODEL_FACE_LIMIT = 8192;
+constexpr int32_t MODEL_TEXTURE_CHANGE_LIMIT = 256;
 constexpr int32_t MODEL_TEXTURE_LIMIT = 64;
 constexpr int32_t MODEL_TEXTURE_SIDE_LIMIT = 4096;
 // The largest model file read; the game's biggest is under 1 MB. A larger file, or anything that

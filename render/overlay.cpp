@@ -1,10 +1,9 @@
 #include "render/overlay.h"
 
-#include "render/opengl.h"
-
 #include <cmath>
 
 #include "render/model.h"
+#include "render/opengl.h"
 #include "render/text.h"
 #include "world/game_state.h"
 

@@ -1,13 +1,12 @@
 #include "render/text.h"
 
-#include "render/opengl.h"
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "platform/image.h"
+#include "render/opengl.h"
 
 const char textureFileNames[2][50] = {"data/font.bmp", "data/background.bmp"};
 

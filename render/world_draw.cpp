@@ -1,10 +1,10 @@
 #include "render/world_draw.h"
 
-#include "render/opengl.h"
-
+#include <algorithm>
 #include <cmath>
 
 #include "render/model.h"
+#include "render/opengl.h"
 #include "world/beam_path.h"
 #include "world/level_grid.h"
 
@@ -375,8 +375,8 @@ bool squareInView(const Cell& cell, int column, int row, const Model* models,
                       lookModel(look, cell, column, row, models, currentView()), toClip);
 }
 
-void drawWorld(const LevelGrid& grid) {
-    const Model* models = grid.modelTable != nullptr ? grid.modelTable : modelSlots;
+void drawWorld(const LevelGrid& grid, const Model* models) {
+    if (models == nullptr) models = modelSlots;
     const View view = currentView();
     int sinceFlush = 0;
     glPushMatrix();
@@ -417,7 +417,11 @@ void drawBeam(const BeamPath& path) {
     glPushMatrix();
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
-    glLineWidth(path.lineWidth);
+    // The width is counted in the 640 x 480 picture's pixels, so a bigger picture has a beam as
+    // broad for its size.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glLineWidth(path.lineWidth * static_cast<float>(std::max(viewport[3], 1)) / 480.0f);
     // The last model drawn leaves its texture bound; the beam is plain light.
     glBindTexture(GL_TEXTURE_2D, 0);
     // One line list for the whole beam, each segment placed at its square. A node with a side

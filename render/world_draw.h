@@ -12,14 +12,14 @@ struct LevelGrid;
 struct Model;
 
 // Every occupied square: its model placed at the square and its slide offset, turned and scaled
-// by its animation values, tinted redder as it heats up. Models come from the grid's model table
-// (the model slots when the table is not set). The opaque objects go first, in column-then-row
+// by its animation values, tinted redder as it heats up. Models come from the table given (the
+// game's model slots, modelSlots, when none is). The opaque objects go first, in column-then-row
 // order, then the blended ones (metal boxes, balls, explosions) in the same order, so that what
 // stands behind a glass box shows through it. Squares whose model lies wholly outside the view are
 // left out; the picture is the same as with every square drawn. A square less than 24 pixels
-// across on screen shows its object's far model (see farModelSlots) when the grid uses the game's
+// across on screen shows its object's far model (see farModelSlots) when the table is the game's
 // own model slots and that far model is loaded.
-void drawWorld(const LevelGrid& grid);
+void drawWorld(const LevelGrid& grid, const Model* models = nullptr);
 
 // The model slot the square's object is drawn with; -1 for a type without a model.
 int squareModelSlot(const Cell& cell);

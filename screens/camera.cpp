@@ -1,8 +1,7 @@
 #include "screens/camera.h"
 
-#include "render/opengl.h"
-
 #include "game/input_state.h"
+#include "render/opengl.h"
 
 int viewWidth = 640;
 int viewHeight = 480;

@@ -1,12 +1,11 @@
 // The main menu, the credits and the help pages. The controller has advanced their clocks
 // (spinAngle; on the menu also frameTick and the carousel's step), so these only draw.
-#include "render/opengl.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "render/model.h"
+#include "render/opengl.h"
 #include "render/overlay.h"
 #include "render/text.h"
 #include "screens/screens.h"

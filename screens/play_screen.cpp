@@ -1,10 +1,9 @@
 // The in-game screen's drawing: the frame logic in game/ calls these hooks in the order of the
 // frame and does the work between them (clock, camera easing, beam trace, simulation step).
-#include "render/opengl.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "render/opengl.h"
 #include "render/overlay.h"
 #include "render/text.h"
 #include "render/world_draw.h"
@@ -52,10 +51,12 @@ void drawDialog(const char* text) {
     drawText(startNoteX(static_cast<int>(std::strlen(start))), 158, start, NOTE_SCALE);
 }
 
-void drawClosingBanner() {
+// After the last level, or in place of a level whose file could not be read.
+void drawClosingBanner(int32_t levelAsked) {
     drawPanel(CLOSING_PANEL_X, CLOSING_PANEL_Y, CLOSING_PANEL_WIDTH, CLOSING_PANEL_HEIGHT);
     PrintLine lines[BANNER_LINE_MAX];
-    const int count = closingBannerLines(lines);
+    const int count = levelFileUnread(gameState, levelAsked) ? unreadLevelLines(levelAsked, lines)
+                                                             : closingBannerLines(lines);
     for (int i = 0; i < count; ++i) print(lines[i]);
 }
 
@@ -74,7 +75,7 @@ struct GameScreen final : PlayDrawer {
         if (gameState.briefing == 0) {
             drawHeadUpDisplay();
         } else if (allPuzzlesBeaten(gameState)) {
-            drawClosingBanner();
+            drawClosingBanner(theWorld.levelAsked);
         } else {
             drawDialog(dialogFor(gameState.levelNumber));
         }

@@ -7,6 +7,7 @@
 
 #include "render/model.h"
 #include "world/game_state.h"
+#include "world/level_file.h"
 
 namespace {
 
@@ -99,6 +100,18 @@ int closingBannerLines(PrintLine (&out)[BANNER_LINE_MAX]) {
     format(out[1], 0, 224, BANNER_SCALE, HUD_GREEN, "ALL THE PUZZLES!");
     out[1].x = bannerX(length(out[1]));
     format(out[2], 0, 192, LINE_SCALE, HUD_GREEN, "Press SPACE to exit!");
+    out[2].x = noteX(length(out[2]));
+    return 3;
+}
+
+int unreadLevelLines(int32_t levelAsked, PrintLine (&out)[BANNER_LINE_MAX]) {
+    format(out[0], 0, 256, BANNER_SCALE, BANNER_RED, "DATA INCOMPLETE!");
+    out[0].x = bannerX(length(out[0]));
+    char name[256];
+    levelFileName(levelAsked, name);
+    format(out[1], 0, 224, LINE_SCALE, BANNER_RED, "Cannot read %s", name);
+    out[1].x = noteX(length(out[1]));
+    format(out[2], 0, 192, LINE_SCALE, BANNER_RED, "Press SPACE to exit!");
     out[2].x = noteX(length(out[2]));
     return 3;
 }
@@ -204,6 +217,8 @@ const PageLine keyLines[] = {
     {0, 384, W, "[RIGHT]  move right"},
     {0, 368, W, "[Delete] suicide"},
     {0, 352, W, "[ESC]    return to main menu"},
+    // The keys added since, on a line of their own below the rest: nothing else moves.
+    {0, 336, W, "[Z] [R]  undo move, restart level"},
     {0, 64, W, "Thats all the help you're getting!"},
     {0, 48, W, "Good Luck!"},
 };

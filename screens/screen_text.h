@@ -80,7 +80,10 @@ const char* dialogFor(int32_t levelNumber);
 
 // After the last puzzle (allPuzzlesBeaten) the game says the player has beaten them all.
 int closingBannerLines(PrintLine (&out)[BANNER_LINE_MAX]);
-// Its panel, tall enough for two big lines and the note under them.
+// In its place when level `levelAsked` of the game could not be read (levelFileUnread): the data
+// is incomplete, and the file is named.
+int unreadLevelLines(int32_t levelAsked, PrintLine (&out)[BANNER_LINE_MAX]);
+// Their panel, tall enough for two big lines and the note under them.
 inline constexpr int32_t CLOSING_PANEL_X = 0, CLOSING_PANEL_Y = 184;
 inline constexpr int32_t CLOSING_PANEL_WIDTH = 640, CLOSING_PANEL_HEIGHT = 112;
 

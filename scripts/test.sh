@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite: all tests in the
-# normal build (display tests in an Xvfb started here), then the unit tests again in an
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# normal build (display tests in an Xvfb started here), the Debian package made and checked, the
+# Windows stage, then the unit tests again in an AddressSanitizer + UndefinedBehaviorSanitizer
+# build and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs="$(nproc)"
+
+# Every tracked C++ file matches .clang-format (clang-format 14, as the test list installs).
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# No module includes one above it (scripts/check-includes.sh says which layers).
+bash scripts/check-includes.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_WERROR=ON
 cmake --build build -j"$jobs"
@@ -25,10 +31,28 @@ export GLIMMER_REQUIRE_TOOLS=1
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
-# Windows stage: glimmerhaus.exe and its tests cross-built with mingw-w64 and run under Wine in a
-# private prefix and Xvfb of their own (scripts/windows-tests.sh). GLIMMER_WINDOWS=0 skips it.
+# Linux package stage: the .deb a player installs (scripts/package-linux.sh), checked with
+# lintian, desktop-file-validate and appstreamcli, unpacked into a temporary root and started
+# from there on this Xvfb (scripts/check-package-linux.sh). GLIMMER_PACKAGE=0 skips it.
+if [ "${GLIMMER_PACKAGE:-1}" != 0 ]; then
+  package="$(bash scripts/package-linux.sh | tail -n1)"
+  bash scripts/check-package-linux.sh "$package"
+fi
+
+# The README's commands as a newcomer types them: the play command and the Windows package command
+# on a clean clone of this checkout, the other commands on the test build (scripts/newcomer-test.sh).
+newcomer_package=""
 if [ "${GLIMMER_WINDOWS:-1}" != 0 ]; then
-  timeout 2400 bash scripts/windows-tests.sh build
+  newcomer_package="$(mktemp -d)/glimmerhaus-windows.zip"
+fi
+timeout 1200 bash scripts/newcomer-test.sh build $newcomer_package
+
+# Windows stage: glimmerhaus.exe and its tests cross-built with mingw-w64 and run under Wine in a
+# private prefix and Xvfb of their own (scripts/windows-tests.sh), then the newcomer's packaged
+# exe. GLIMMER_WINDOWS=0 skips it.
+if [ "${GLIMMER_WINDOWS:-1}" != 0 ]; then
+  timeout 2400 bash scripts/windows-tests.sh build "$newcomer_package"
+  rm -rf "$(dirname "$newcomer_package")"
 fi
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLIMMER_SANITIZE=ON -DGLIMMER_BENCHMARKS=OFF \

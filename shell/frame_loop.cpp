@@ -1,11 +1,15 @@
 #include "shell/frame_loop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/input_text.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
 #include "shell/game_window.h"
+#include "shell/key_recording.h"
 #include "shell/run_stats.h"
 #include "shell/scene.h"
 #include "shell/screenshot.h"
@@ -30,8 +34,8 @@ class DemoKeys {
     void feed(long frame) {
         for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
             const KeyEvent& e = events_[next_];
-            windowProc(platform::Message{e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP,
-                                         e.code, 0});
+            windowProc(
+                platform::Message{e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP, e.code, 0});
         }
     }
 
@@ -40,18 +44,26 @@ class DemoKeys {
     size_t next_ = 0;
 };
 
-void takeScreenshots(const GameOptions& options, long frame) {
+// False when a picture of this frame could not be written (the run then ends with exit code 1).
+bool takeScreenshots(const GameOptions& options, long frame) {
+    bool all = true;
     for (const Screenshot& shot : options.screenshots) {
         if (shot.frame != frame) continue;
-        if (!saveScreenshot(shot.path.c_str(), viewWidth, viewHeight)) {
-            std::fprintf(stderr, "glimmerhaus: cannot write screenshot %s\n", shot.path.c_str());
+        // The whole drawable, bars and all, as the player sees it.
+        errno = 0;
+        if (!saveScreenshot(shot.path.c_str(), windowView().width, windowView().height)) {
+            std::fprintf(stderr, "glimmerhaus: cannot write screenshot '%s': %s\n",
+                         platform::quotedInput(shot.path, platform::QUOTED_PATH_LIMIT).c_str(),
+                         errno != 0 ? std::strerror(errno) : "write failed");
+            all = false;
         }
     }
+    return all;
 }
 
 }  // namespace
 
-int runGame(const GameOptions& options) {
+int runGame(const GameOptions& options, KeyRecording* recording) {
     if (!startGame(options)) return 0;
 
     const bool demo = !options.demoPath.empty();
@@ -60,6 +72,7 @@ int runGame(const GameOptions& options) {
     RunStats stats(options.stats);
     long frame = 0;
     int exitCode = 0;
+    bool shotsWritten = true;
     platform::Message message;
     for (;;) {
         if (platform::peekMessage(message)) {
@@ -72,21 +85,35 @@ int runGame(const GameOptions& options) {
             continue;  // a turn that handled a message draws no frame
         }
         const bool drawing = windowActive == 1;
-        // Play holds its own pace (the frame cap); every other turn is held to 60 per second.
-        pacer.startTurn(!drawing || gameState.screen != SCREEN_PLAY);
+        // Play holds its own pace (the frame cap); every other turn is held to 60 per second, or
+        // 30 while the main menu's carousel rests.
+        const bool resting =
+            gameState.screen == SCREEN_MENU && gameState.menuAngle == gameState.menuAngleTarget;
+        pacer.startTurn(
+            !drawing || gameState.screen != SCREEN_PLAY,
+            resting ? ScreenPacer::RESTING_FRAMES_PER_SECOND : ScreenPacer::FRAMES_PER_SECOND);
         if (drawing) {
             ++frame;
             if (demo) demoKeys.feed(frame);
+            if (recording != nullptr) recording->frame(frame, keyState);
             stats.beginFrame(gameState.screen == SCREEN_PLAY);
             drawFrame();
         }
         if (gameState.quitRequested) break;  // the last frame is never shown
-        if (drawing) takeScreenshots(options, frame);
+        if (drawing && !takeScreenshots(options, frame)) shotsWritten = false;
         platform::swapBuffers();  // also while minimised and nothing was drawn
-        if (drawing) stats.endFrame();
+        if (drawing && stats.enabled()) {
+            // A software renderer may still be filling the picture's pixels after the swap
+            // returns: the measured work waits for the picture to be finished.
+            finishDrawing();
+            stats.endFrame();
+        }
         if (options.frames > 0 && frame >= options.frames) break;
     }
     shutDownGame();
-    if (options.stats) stats.print(stdout);
-    return exitCode;
+    if (options.stats && !stats.print(stdout)) {
+        std::fprintf(stderr, "glimmerhaus: cannot write the figures: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return shotsWritten ? exitCode : 1;
 }

@@ -4,5 +4,8 @@
 
 #include "shell/options.h"
 
-// Starts up, runs the loop, shuts down; returns the exit code (always 0 in play).
-int runGame(const GameOptions& options = GameOptions{});
+class KeyRecording;
+
+// Starts up, runs the loop, shuts down; returns the exit code (always 0 in play). With a
+// recording, every drawn frame's keys go into it.
+int runGame(const GameOptions& options = GameOptions{}, KeyRecording* recording = nullptr);

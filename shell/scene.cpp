@@ -1,9 +1,9 @@
 #include "shell/scene.h"
 
-#include "render/opengl.h"
-
+#include "game/level_load.h"
 #include "platform/platform.h"
 #include "render/model.h"
+#include "render/opengl.h"
 #include "render/render_state.h"
 #include "render/text.h"
 #include "screens/screens.h"
@@ -37,13 +37,18 @@ int initScene() {
     return 1;
 }
 
+void finishDrawing() {
+    glFinish();
+}
+
 unsigned framesDrawn = 0;
 
 int drawFrame() {
     ++framesDrawn;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginPictureFrame();  // clears the colour and depth buffers
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     runScreenController();
+    finishPictureFrame();
     return 1;
 }

@@ -1,6 +1,10 @@
 #include "shell/startup.h"
 
+#include <cstdio>
+
 #include "game/frame_logic.h"
+#include "game/level_load.h"
+#include "platform/data_file.h"
 #include "platform/platform.h"
 #include "render/text.h"
 #include "shell/frame_pacing.h"
@@ -25,6 +29,19 @@ BankSoundPort bankSoundPort;
 // How far start-up got past the window (which openGameWindow takes down itself when it fails),
 // so a failure takes down exactly what was made.
 enum class Made { Scene, Sounds };
+
+// A player who started the game from a terminal learns which data file stopped start-up and how
+// to make the data again; the message box keeps the game's own short text. Nothing is said when
+// the failing step read no file (a sound device that will not open).
+void tellFailedDataFile() {
+    const platform::DataFileRecord& file = platform::lastDataFile();
+    if (file.path.empty()) return;
+    std::fprintf(stderr,
+                 "glimmerhaus: could not load the data file %s (%s); the build makes the game's "
+                 "data: cmake --build build-release\n",
+                 file.path.c_str(), platform::dataFileStatusText(file.status));
+    std::fflush(stderr);
+}
 
 // Takes down what start-up made, the last thing first, then tells the player. The window goes
 // last, so a full-screen display mode is restored before the message appears.
@@ -52,12 +69,15 @@ int loadStartLevel(int level) {
 
 int startGame(const GameOptions& options) {
     fullscreen = options.windowed ? 0 : 1;
-    if (!openGameWindow("OGL", 640, 480, 32, fullscreen)) return 0;
+    if (!openGameWindow("OGL", 640, 480, 32, fullscreen, options.modeSwitch)) return 0;
+    setRenderSize(options.renderSize);
     // Frames are paced by the game itself (the play cap, the menus' 60 per second), never by the
     // display's refresh, so play runs at the same speed on every monitor.
     platform::setSwapWait(false);
 
+    platform::clearLastDataFile();
     if (!initScene() || !loadStartLevel(options.level)) {
+        tellFailedDataFile();
         return failWith(Made::Scene, "Initialization Failed.");
     }
     // The scene installed the screens as the frame's drawers; the frame cap waits by sleeping.
@@ -71,7 +91,11 @@ int startGame(const GameOptions& options) {
     }
     soundBank.mixer.setVolume(options.volume);
     setSoundPort(&bankSoundPort);
-    if (const char* failure = startSoundBank(soundBank)) return failWith(Made::Sounds, failure);
+    platform::clearLastDataFile();
+    if (const char* failure = startSoundBank(soundBank)) {
+        tellFailedDataFile();
+        return failWith(Made::Sounds, failure);
+    }
     return 1;
 }
 

@@ -22,9 +22,11 @@ uint32_t highWord(uint32_t v) {
     return (v >> 16) & 0xFFFFu;
 }
 
-// Dragging with a modifier held turns and zooms the in-game camera by 0.2 per pixel. A stored
+// Dragging with a modifier held turns and zooms the in-game camera by 0.2 per unit of the 640 x
+// 480 picture, so a drag across the picture turns it as far at any window size. A stored
 // position of 0 on an axis means no drag on that axis (the first move after start turns nothing).
 void dragCamera(int x, int y) {
+    toPictureUnits(windowView().area, windowView().height, x, y);
     float dx = static_cast<float>(mouseX - x);
     float dy = static_cast<float>(mouseY - y);
     if (keyState.keys[platform::KEY_SHIFT]) {
@@ -56,7 +58,16 @@ int32_t windowProc(const platform::Message& m) {
         case MSG_CLOSE:
             postQuit(0);
             return 0;
+        case MSG_SYSKEYDOWN:
+            // Alt+Enter: full screen to window and back, in every screen.
+            if (m.wParam == KEY_RETURN && (m.lParam & KEY_REPEAT_BIT) == 0) {
+                toggleFullscreen();
+                return 0;
+            }
+            break;
         case MSG_KEYDOWN:
+            if (m.wParam == KEY_F11 && (m.lParam & KEY_REPEAT_BIT) == 0) toggleFullscreen();
+            [[fallthrough]];
         case MSG_KEYUP:
             // Only the 256 key codes have flags; anything larger is dropped, not wrapped.
             if (m.wParam < 256) keyState.keys[m.wParam] = m.message == MSG_KEYDOWN ? 1 : 0;

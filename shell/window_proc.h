@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 
 extern uint8_t windowActive;  // 0 only while the window is minimised; frames are drawn while 1
+// The cursor position of the last mouse move, in the 640 x 480 picture's units.
 extern int mouseX;
 extern int mouseY;
 

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "world/world.h"
+#include "world/level_grid.h"
+#include "world/wrap_add.h"
 
 int oppositeDirection(int direction) {
     switch (direction) {

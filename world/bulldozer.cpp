@@ -1,7 +1,10 @@
 // The bulldozer's moves and pushes, and its heat alarm. A square off the board counts as
 // occupied: a move toward it only turns the bulldozer, a push toward it is blocked.
+#include "world/bulldozer.h"
+
+#include "world/game_state.h"
 #include "world/sound_ids.h"
-#include "world/world.h"
+#include "world/sound_port.h"
 
 namespace {
 
@@ -69,4 +72,18 @@ void DozerState::checkHeat() {
     const bool completed = grid->gameState != nullptr && grid->gameState->completed != 0;
     if (ratio < threshold && !completed) sfx::keepLooping(grid->sounds, SND_ALARM);
     if (ratio > threshold) sfx::stopSound(grid->sounds, SND_ALARM);
+}
+
+void DozerState::findBulldozer() {
+    for (int i = 0; i < CELL_COUNT; ++i) {
+        if (grid->cells[i].cellType == CELL_BULLDOZER) {
+            column = i % GRID_SIZE;
+            row = i / GRID_SIZE;
+        }
+    }
+}
+
+Cell* DozerState::cell() const {
+    if (grid == nullptr || !onBoard(column, row)) return nullptr;
+    return &grid->cells[cellIndex(column, row)];
 }

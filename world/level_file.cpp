@@ -1,9 +1,10 @@
-// The level file (400 Cell records, read as one block) and the level switch.
+// The level file's bytes (400 Cell records, taken as one block) and the level switch.
+#include "world/level_file.h"
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/data_file.h"
 #include "world/world.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -30,15 +31,6 @@ int LevelGrid::loadLevel(const unsigned char* bytes, size_t size) {
     return 1;
 }
 
-int LevelGrid::readLevelFile(const char* path) {
-    // Only a regular file is read, so a FIFO or /dev/zero in its place fails the load.
-    unsigned char bytes[LEVEL_FILE_SIZE];
-    size_t got = 0;
-    const bool read =
-        platform::readDataFileStart(path, bytes, LEVEL_FILE_SIZE, got) == platform::DataFileStatus::Read;
-    return loadLevel(read ? bytes : nullptr, read ? got : 0);
-}
-
 void levelFileName(int levelNumber, char (&name)[256]) {
     std::snprintf(name, sizeof name, "data/level%d.map", levelNumber);
 }
@@ -57,15 +49,6 @@ int openLevel(World& world, int levelNumber, int loaded) {
 }  // namespace
 
 int startLevel(World& world, int levelNumber, const unsigned char* bytes, size_t size) {
+    world.levelAsked = levelNumber;
     return openLevel(world, levelNumber, world.grid.loadLevel(bytes, size));
-}
-
-int startLevel(World& world, int levelNumber) {
-    char name[256];
-    levelFileName(levelNumber, name);
-    return openLevel(world, levelNumber, world.grid.readLevelFile(name));
-}
-
-int startLevel(int levelNumber) {
-    return startLevel(theWorld, levelNumber);
 }

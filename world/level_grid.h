@@ -1,6 +1,7 @@
-// The board: 400 squares of one Cell each, the bulldozer's position record and the rules that work
-// on squares (moves, the simulation step, explosions, the bulldozer's moves and heat alarm, the
-// level file). Used by the frame logic (game/), the drawing (render/) and the level tools.
+// The board: 400 squares of one Cell each, the type codes and constants of what stands on them,
+// and the grid's operations on squares. The simple moves are in level_grid.cpp, the simulation
+// step and explosions in step_world.cpp (constants in step_world.h), the load of a level's bytes in
+// level_file.cpp. Used by the frame logic (game/), the drawing (render/) and the level tools.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,6 @@
 
 struct GameState;
 struct SoundPort;
-struct Model;  // a model slot; render/ defines it, the grid only carries the table's address
 
 // Board geometry.
 inline constexpr int GRID_SIZE = 20;
@@ -50,27 +50,6 @@ inline constexpr int32_t DIR_PLUS_Y = 2;
 inline constexpr int32_t DIR_MINUS_X = 3;
 inline constexpr int32_t DIR_MINUS_Y = 4;
 
-// Simulation constants (world units and degrees per step).
-inline constexpr float SLIDE_LIMIT = 2.0f;
-inline constexpr float REST_THRESHOLD = 0.00001f;
-inline constexpr float FUSE_LENGTH = 10.0f;
-inline constexpr float FUSE_DECREMENT = 1.0f;
-inline constexpr float EXPLOSION_PEAK = 5.0f;
-inline constexpr float EXPLOSION_START_SIZE = 2.0f;
-inline constexpr float KEG_EXPLOSION_PEAK = 10.0f;
-inline constexpr float KEG_EXPLOSION_START_SIZE = 4.0f;
-inline constexpr float EXPLOSION_GROWTH = 0.75f;
-inline constexpr float EXPLOSION_SHRINK_FACTOR = -0.5f;
-inline constexpr float HEADING_STEP = 10.0f;
-inline constexpr float BOB_PHASE_STEP = 2.0f;
-inline constexpr float BOB_FACTOR = 0.05f;
-
-// Bulldozer control.
-inline constexpr float BULLDOZER_SPEED = 0.4f;
-inline constexpr float PUSH_SPEED = 0.5f;
-inline constexpr float HEAT_ALARM_RATIO = 0.3f;
-inline constexpr int32_t SELF_DESTRUCT_ENDURANCE = -13;  // what DELETE writes into the bulldozer
-
 // A level file is the 400 Cell records and nothing else.
 inline constexpr int LEVEL_FILE_SIZE = 24000;
 
@@ -104,10 +83,8 @@ constexpr bool onBoard(int column, int row) {
     return column >= 0 && column < GRID_SIZE && row >= 0 && row < GRID_SIZE;
 }
 
-// The board. Part of a world value (world/world.h); the game's own is `levelGrid`. Every level
-// load overwrites all its Cells.
+// The board. Part of a world value (world/world.h). Every level load overwrites all its Cells.
 struct LevelGrid {
-    Model* modelTable = nullptr;     // the model slots, for the world drawing
     GameState* gameState = nullptr;  // the status record the rules change
     Cell cells[CELL_COUNT] = {};
     SoundPort* sounds = nullptr;  // where the rules' sounds go; nullptr: silent
@@ -117,36 +94,13 @@ struct LevelGrid {
     // Copies the Cell at index over the one at index + dx + 20·dy, then clears index. The caller
     // makes sure the destination is on the board.
     void moveCell(int index, int dx, int dy);
-    // One simulation step over the 400 squares in index order.
+    // One simulation step over the 400 squares in index order (step_world.cpp).
     void stepWorld();
-    // Turns the square into an explosion and applies what that means for the game.
+    // Turns the square into an explosion and applies what that means for the game
+    // (step_world.cpp).
     void explodeCell(int index);
     // Resets GameState (lives kept after a death), then takes the 400 Cells from the first 24000
     // bytes and counts the balloons. 1 on success; 0 for fewer than 24000 bytes (or none), which
-    // leaves every Cell as it was.
+    // leaves every Cell as it was (level_file.cpp).
     int loadLevel(const unsigned char* bytes, size_t size);
-    // Reads the level file and hands its bytes to loadLevel: 1 on success, 0 when the file cannot
-    // be opened or holds fewer than 24000 bytes.
-    int readLevelFile(const char* path);
 };
-
-// The bulldozer's square. (-1, -1) until a level with a bulldozer has been loaded; while it names
-// no square of the board, every rule that addresses the bulldozer's square does nothing.
-struct DozerState {
-    int column = -1;
-    int row = -1;
-    LevelGrid* grid = nullptr;
-
-    // Sets column and row from the last bulldozer square in index order; keeps them if none.
-    void findBulldozer();
-    // An arrow-key request: turn toward (dx, dy) and start a move or a push when possible.
-    void moveBulldozer(int dx, int dy);
-    // Refreshes the position and starts or stops the heat alarm.
-    void checkHeat();
-    // The bulldozer's Cell, or nullptr while the record names no square of the board.
-    Cell* cell() const;
-};
-
-// The game's own world's board and bulldozer record (members of theWorld, world/world.h).
-extern LevelGrid& levelGrid;
-extern DozerState& dozerState;

@@ -1,5 +1,5 @@
-// The ten sound slots by SoundId, as the rules name them: the sound bank's numbering. Neither
-// world/sound_port.h nor world/world.h includes this, so both can stand beside the bank's header.
+// The ten sound slots by SoundId, as the rules name them: the sound bank's numbering, shared by the
+// rules (through world/sound_port.h, which includes this) and the bank (sound/sound_bank.h).
 #pragma once
 
 enum SoundId : int {

@@ -1,9 +1,14 @@
 // The simulation step and explosions: slides, arrivals and bounces, regained endurance, fuses,
 // explosions and keg blasts, the bulldozer's heading, the balloons' bob and the balls' roll.
+#include "world/step_world.h"
+
 #include <cmath>
 
+#include "world/game_state.h"
+#include "world/level_grid.h"
 #include "world/sound_ids.h"
-#include "world/world.h"
+#include "world/sound_port.h"
+#include "world/wrap_add.h"
 
 namespace {
 

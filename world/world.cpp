@@ -16,6 +16,7 @@ World& World::operator=(const World& other) {
     grid = other.grid;
     dozer = other.dozer;
     beam = other.beam;
+    levelAsked = other.levelAsked;
     // The copies point at the other world's members; point them at this one's.
     grid.gameState = &state;
     dozer.grid = &grid;
@@ -30,6 +31,7 @@ void resetWorld(World& world) {
     world.beam.clear();
     world.beam.grid = &world.grid;
     world.dozer = DozerState{.column = -1, .row = -1, .grid = &world.grid};
+    world.levelAsked = 0;
 }
 
 void resetWorld() {

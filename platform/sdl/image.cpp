@@ -25,7 +25,9 @@ bool claimsSaneSize(const uint8_t* header, size_t size) {
                                     static_cast<uint32_t>(header[at + 2]) << 16 |
                                     static_cast<uint32_t>(header[at + 3]) << 24);
     };
-    auto read16 = [&](size_t at) { return static_cast<uint16_t>(header[at] | header[at + 1] << 8); };
+    auto read16 = [&](size_t at) {
+        return static_cast<uint16_t>(header[at] | header[at + 1] << 8);
+    };
     // A file too short to hold its own size fields is refused here: SDL would read the missing
     // bytes as whatever its buffer held and allocate for that.
     if (size < 18) return false;

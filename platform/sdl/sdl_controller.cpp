@@ -23,6 +23,8 @@ const ButtonKeys buttonKeys[] = {
     {SDL_CONTROLLER_BUTTON_Y, KEY_DELETE, 0},
     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KEY_HOME, 0},
     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KEY_END, 0},
+    {SDL_CONTROLLER_BUTTON_X, KEY_Z, 0},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, KEY_R, 0},
 };
 
 }  // namespace
@@ -39,9 +41,12 @@ void ControllerKeys::press(uint8_t code, bool down, KeyChange (&out)[MAX_CHANGES
 void ControllerKeys::stick(int& lean, int value, uint8_t negative, uint8_t positive,
                            KeyChange (&out)[MAX_CHANGES], int& count) {
     int now = lean;
-    if (value <= -STICK_PRESS) now = -1;
-    else if (value >= STICK_PRESS) now = +1;
-    else if (value > -STICK_RELEASE && value < STICK_RELEASE) now = 0;
+    if (value <= -STICK_PRESS)
+        now = -1;
+    else if (value >= STICK_PRESS)
+        now = +1;
+    else if (value > -STICK_RELEASE && value < STICK_RELEASE)
+        now = 0;
     if (now == lean) return;
     if (lean != 0) press(lean < 0 ? negative : positive, false, out, count);
     if (now != 0) press(now < 0 ? negative : positive, true, out, count);

@@ -1,7 +1,8 @@
 // Game controllers as the keyboard: SDL's game-controller events turned into the key messages a
 // player would press for them. The d-pad and the left stick are the arrow keys; A and START
 // confirm (ENTER and SPACE, so one button starts from the menu and closes the dialog); B and
-// BACK are ESC; Y is DELETE; the right and left shoulder buttons zoom in and out (HOME, END).
+// BACK are ESC; Y is DELETE; the right and left shoulder buttons zoom in and out (HOME, END); X
+// takes the last move back (Z) and a click of the right stick restarts the level (R).
 #pragma once
 
 #include <SDL.h>

@@ -14,14 +14,16 @@ struct PadKey {
 };
 
 // D-pad and stick drive and turn the menu; A chooses and continues (ENTER and SPACE: each screen
-// takes the one it knows); B goes back; BACK blows up a stuck bulldozer; the shoulders zoom.
+// takes the one it knows); B goes back; BACK blows up a stuck bulldozer; the shoulders zoom; X
+// takes the last move back and a click of the right stick restarts the level.
 const PadKey padKeys[] = {
     {XINPUT_GAMEPAD_DPAD_LEFT, KEY_LEFT},     {XINPUT_GAMEPAD_DPAD_UP, KEY_UP},
     {XINPUT_GAMEPAD_DPAD_RIGHT, KEY_RIGHT},   {XINPUT_GAMEPAD_DPAD_DOWN, KEY_DOWN},
     {XINPUT_GAMEPAD_A, KEY_RETURN},           {XINPUT_GAMEPAD_A, KEY_SPACE},
     {XINPUT_GAMEPAD_START, KEY_SPACE},        {XINPUT_GAMEPAD_B, KEY_ESCAPE},
     {XINPUT_GAMEPAD_BACK, KEY_DELETE},        {XINPUT_GAMEPAD_LEFT_SHOULDER, KEY_HOME},
-    {XINPUT_GAMEPAD_RIGHT_SHOULDER, KEY_END},
+    {XINPUT_GAMEPAD_RIGHT_SHOULDER, KEY_END}, {XINPUT_GAMEPAD_X, KEY_Z},
+    {XINPUT_GAMEPAD_RIGHT_THUMB, KEY_R},
 };
 constexpr int PAD_KEY_COUNT = sizeof padKeys / sizeof padKeys[0];
 

@@ -23,7 +23,14 @@ SystemFile::SystemFile(const char* path) {
     if (path == nullptr) return;
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            status_ = DataFileStatus::Missing;
+        }
+        if (error == ERROR_ACCESS_DENIED) status_ = DataFileStatus::NoPermission;
+        return;
+    }
     handle_ = reinterpret_cast<intptr_t>(file);
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||

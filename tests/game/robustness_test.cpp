@@ -7,7 +7,9 @@
 #include <limits>
 #include <random>
 
+#include "game/level_load.h"
 #include "tests/game/game_fixture.h"
+#include "world/level_file.h"
 
 using namespace testworld;
 using namespace testgame;

@@ -1,6 +1,8 @@
 #include <cstring>
 
+#include "game/level_load.h"
 #include "tests/game/game_fixture.h"
+#include "world/level_file.h"
 
 using namespace testworld;
 using namespace testgame;

@@ -53,6 +53,8 @@ TEST(LevelCompilerProgram, RefusesWhatIsNoLevel) {
     writeBytes(shortMap, std::string(23999, '\0'));
     const std::string badSource = scratch("bad.txt");
     writeBytes(badSource, "....x\n");
+    const std::string bigSource = scratch("big.txt");
+    writeBytes(bigSource, std::string((1 << 20) + 1, ';'));
     struct Case {
         std::string args;
         int exitCode;
@@ -62,7 +64,9 @@ TEST(LevelCompilerProgram, RefusesWhatIsNoLevel) {
         {"--decompile '" + shortMap + "'", 1, "23999 bytes, a level file has 24000"},
         {"--decompile /nonexistent.map", 1, "/nonexistent.map: cannot read the file"},
         {"--decompile /tmp", 1, "/tmp: cannot read the file"},
-        {"/dev/zero '" + scratch("z.map") + "'", 1, "longer than a level source can be"},
+        {"/dev/zero '" + scratch("z.map") + "'", 1,
+         "/dev/zero: cannot read the file: not a regular"},
+        {"'" + bigSource + "' '" + scratch("z.map") + "'", 1, "longer than a level source can be"},
         {"'" + badSource + "' '" + scratch("b.map") + "'", 1,
          badSource + ":1:5: unknown map symbol"},
         {"'" + sourcePath(1) + "' /nonexistent/dir/x.map", 1, "cannot write the level file"},
@@ -76,6 +80,7 @@ TEST(LevelCompilerProgram, RefusesWhatIsNoLevel) {
     }
     std::remove(shortMap.c_str());
     std::remove(badSource.c_str());
+    std::remove(bigSource.c_str());
 }
 
 }  // namespace

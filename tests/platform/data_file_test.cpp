@@ -102,10 +102,18 @@ TEST_F(DataFileTest, WhatIsNoRegularFileIsRefusedAtOnce) {
     size_t got = 0;
     char buffer[4];
     EXPECT_EQ(platform::readDataFile((folder / "missing").c_str(), 10, bytes),
-              DataFileStatus::CannotOpen);
+              DataFileStatus::Missing);
+    EXPECT_EQ(platform::readDataFile((folder / "missing/x").c_str(), 10, bytes),
+              DataFileStatus::Missing);
     EXPECT_EQ(platform::readDataFile(nullptr, 10, bytes), DataFileStatus::CannotOpen);
     EXPECT_EQ(platform::readDataFileStart((folder / "missing").c_str(), buffer, 4, got),
-              DataFileStatus::CannotOpen);
+              DataFileStatus::Missing);
+    // Without read permission; root reads anything but a write-only file of the kernel's.
+    std::string unreadable = write("unreadable", "bytes");
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    if (::geteuid() == 0) unreadable = "/proc/sys/vm/compact_memory";
+    EXPECT_EQ(platform::readDataFile(unreadable.c_str(), 10, bytes), DataFileStatus::NoPermission);
+    EXPECT_STREQ(platform::dataFileStatusText(DataFileStatus::NoPermission), "permission denied");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // on the floor and inside its square once drawn, faces turned outward, the turret's emitter on
 // the beam's course for every turret setting, the carousel's labels facing the viewer at their
 // entries, the painted light the unlit and added models rely on, far models that stand in for
-// the normal ones at a fraction of the triangles, and the same bytes on every run of the
-// generator.
+// the normal ones at a fraction of the triangles, the icon cut out of the emblem and packed for
+// Windows, and the same bytes on every run of the generators.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include "render/model.h"
 #include "render/text.h"
 #include "render/world_draw.h"
+#include "tools/art/icons.h"
 #include "tools/art/models.h"
 #include "tools/art/pictures.h"
 #include "world/beam_path.h"
@@ -456,6 +457,98 @@ TEST(ArtGenerator, WritesTheSameBytesEveryRun) {
     std::sort(written.begin(), written.end());
     EXPECT_FALSE(written.empty());
     EXPECT_EQ(built, written);
+    fs::remove_all(dir);
+}
+
+// The icon is the emblem's medallion cut out of a transparent ground, at every size: clear in
+// the corners, solid in the middle, a soft edge, and the goggles' green where the emblem has it.
+TEST(Icon, IsTheEmblemsMedallionOnAClearGround) {
+    art::Typeface font(GLIMMER_ART_FONT);
+    ASSERT_TRUE(font.ok());
+    for (int size : art::windowsIconSizes) {
+        SCOPED_TRACE(size);
+        const std::vector<uint8_t> rgba = art::iconPixels(font, size);
+        ASSERT_EQ(rgba.size(), static_cast<size_t>(size * size * 4));
+        // (x, y) on the emblem's plan of 128 units, y up; the pixel's four bytes.
+        auto at = [&](double x, double y) {
+            const int column = std::min(size - 1, static_cast<int>(x * size / 128));
+            const int row = std::min(size - 1, static_cast<int>((128 - y) * size / 128));
+            return &rgba[(static_cast<size_t>(row) * size + column) * 4];
+        };
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {127.9, 0.0}, {0.0, 127.9}, {127.9, 127.9}})
+            EXPECT_EQ(at(x, y)[3], 0) << x << "," << y;
+        EXPECT_EQ(at(64, 64)[3], 255);
+        EXPECT_EQ(at(64, 30)[3], 255);
+        int soft = 0;
+        for (size_t i = 3; i < rgba.size(); i += 4) soft += rgba[i] > 0 && rgba[i] < 255;
+        EXPECT_GT(soft, size / 2) << "the medallion's edge is antialiased";
+        if (size >= 32) {
+            for (double goggle : {51.0, 77.0}) {
+                const uint8_t* p = at(goggle + 1, 66);
+                EXPECT_GT(p[1], p[0] + 80) << "green goggle at " << goggle;
+                EXPECT_GT(p[1], p[2] + 80) << "green goggle at " << goggle;
+            }
+        }
+    }
+}
+
+uint32_t little(const std::vector<char>& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    return v;
+}
+uint32_t big32(const std::vector<char>& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    return v;
+}
+
+// The generator writes the desktop's PNG sizes and one .ico whose directory names every Windows
+// size and points at a PNG of that size, the images filling the file end to end; the same bytes
+// every run, and the build's icons/ folder holds them.
+TEST(Icon, GeneratorWritesThePngSizesAndAWindowsIconFile) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("glimmer_icons_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string command =
+        std::string(GLIMMER_MAKE_ART) + " --icons " + dir.string() + " " + GLIMMER_ART_FONT;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::string> names = {"glimmerhaus.ico"};
+    for (int size : art::desktopIconSizes) {
+        const std::string name = "glimmerhaus-" + std::to_string(size) + ".png";
+        names.push_back(name);
+        const std::vector<char> png = bytesOf(dir / name);
+        ASSERT_GT(png.size(), 33u) << name;
+        EXPECT_EQ(std::string(png.data() + 12, 4), "IHDR") << name;
+        EXPECT_EQ(big32(png, 16), static_cast<uint32_t>(size)) << name;
+        EXPECT_EQ(big32(png, 20), static_cast<uint32_t>(size)) << name;
+        EXPECT_EQ(png[25], 6) << name << ": RGBA";
+    }
+    for (const std::string& name : names)
+        EXPECT_EQ(bytesOf(dir / name), bytesOf(fs::path(GLIMMER_ICON_DIR) / name)) << name;
+
+    const std::vector<char> ico = bytesOf(dir / "glimmerhaus.ico");
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(little(ico, 0, 2), 0u);
+    EXPECT_EQ(little(ico, 2, 2), 1u) << "an icon, not a cursor";
+    const size_t count = little(ico, 4, 2);
+    ASSERT_EQ(count, std::size(art::windowsIconSizes));
+    size_t expectedOffset = 6 + 16 * count;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = 6 + 16 * i;
+        const uint32_t size = static_cast<uint32_t>(art::windowsIconSizes[i]);
+        SCOPED_TRACE(size);
+        EXPECT_EQ(little(ico, entry, 1), size % 256) << "256 is written as 0";
+        EXPECT_EQ(little(ico, entry + 1, 1), size % 256);
+        EXPECT_EQ(little(ico, entry + 6, 2), 32u);
+        const uint32_t length = little(ico, entry + 8, 4), offset = little(ico, entry + 12, 4);
+        EXPECT_EQ(offset, expectedOffset);
+        ASSERT_LE(static_cast<size_t>(offset) + length, ico.size());
+        EXPECT_EQ(std::string(ico.data() + offset + 1, 3), "PNG");
+        EXPECT_EQ(big32(ico, offset + 16), size);
+        expectedOffset = offset + length;
+    }
+    EXPECT_EQ(expectedOffset, ico.size());
     fs::remove_all(dir);
 }
 

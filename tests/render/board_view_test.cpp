@@ -5,7 +5,6 @@
 // the view.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,7 +150,6 @@ class BoardView : public ::testing::Test {
         if (window.context == nullptr) GTEST_SKIP() << "no OpenGL window";
         GlWindow::fixedState();
         for (Cell& c : grid.cells) c = Cell{};
-        grid.modelTable = modelSlots;
     }
 
     // Every square occupied by a mix of every kind, heated, turned, bobbing, sliding and blowing
@@ -386,7 +384,8 @@ TEST_F(BoardView, SquaresSmallOnScreenShowTheirFarModels) {
     EXPECT_EQ(farSquares(grid).far, 0);
     const Picture without = gameDrawing().board;
     expectSameFrame(gameDrawing(), plainDrawing());
-    for (int slot = 0; slot < MODEL_SLOT_COUNT; ++slot) farModelSlots[slot].bounded = wasBounded[slot];
+    for (int slot = 0; slot < MODEL_SLOT_COUNT; ++slot)
+        farModelSlots[slot].bounded = wasBounded[slot];
     EXPECT_GT(differingPixels(withFar, without), 0);
 }
 

@@ -332,7 +332,6 @@ class Board : public Drawing {
     void SetUp() override {
         Drawing::SetUp();
         for (Cell& c : grid.cells) c = Cell{};
-        grid.modelTable = markers;
         topDownCamera();
     }
 };
@@ -461,7 +460,7 @@ TEST_F(Board, EachSquareShowsItsModelMovedTurnedAndTinted) {
         for (Cell& square : grid.cells) square = Cell{};
         grid.cells[cellIndex(5, 7)] = c.cell;
         const float cx = 4 * 5 - 40, cz = 4 * 7 - 40;
-        drawWorld(grid);
+        drawWorld(grid, markers);
         expectNear(pixel(px(cx + c.markerX), py(cz + c.markerZ)), c.colour, 3, "marker");
         // Where an unturned, unmoved marker would be, nothing shows unless it is the same place.
         if (std::fabs(c.markerX - 1) + std::fabs(c.markerZ) > 1.2f) {
@@ -475,7 +474,7 @@ TEST_F(Board, EmptyAndUnknownSquaresDrawNothingAndLeaveTheMatrices) {
     grid.cells[cellIndex(3, 3)].cellType = 42;  // a type without a model
     grid.cells[cellIndex(3, 3)].enduranceMax = 10;
     const auto modelView = matrix(GL_MODELVIEW_MATRIX);
-    drawWorld(grid);
+    drawWorld(grid, markers);
     EXPECT_EQ(matrix(GL_MODELVIEW_MATRIX), modelView);
     for (int x = 0; x < 640; x += 7) {
         for (int y = 0; y < 480; y += 7) ASSERT_EQ(pixel(x, y).r, 0) << x << "," << y;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +60,17 @@ Bytes goodModel(int32_t faceTexture = 0, int32_t width = 4, int32_t height = 2) 
     return b;
 }
 
+// A model of `faces` copies of one triangle on one corner and two textures of 4 x 1; the first
+// `changes` faces alternate between the textures (a bind each), the rest keep the last one.
+Bytes manyFaces(int32_t faces, int32_t changes) {
+    Bytes b;
+    b.counts(1, 1, 1, faces, 2).raw(12, 0).raw(12, 0).raw(8, 0);
+    for (int32_t i = 0; i < faces; ++i)
+        b.face(0, 0, 0, 0, std::max(0, std::min(i, changes - 1)) % 2);
+    for (int t = 0; t < 2; ++t) b.i32(4).i32(1).raw(12, 0x7F);
+    return b;
+}
+
 class ModelFileTest : public ::testing::Test {
   protected:
     // One file per test process: ctest runs the cases side by side.
@@ -100,6 +112,13 @@ TEST_F(ModelFileTest, ResultCodesOfCraftedFiles) {
         {"negative vertex count", Bytes{}.counts(-1, 0, 0, 0, 0), MODEL_BAD_COUNT},
         {"huge face count", Bytes{}.counts(0, 0, 0, MODEL_ITEM_LIMIT + 1, 0), MODEL_BAD_COUNT},
         {"too many textures", Bytes{}.counts(0, 0, 0, 0, MODEL_TEXTURE_LIMIT + 1), MODEL_BAD_COUNT},
+        // What one model may cost to draw: its faces and the texture binds between them.
+        {"faces at their limit", manyFaces(MODEL_FACE_LIMIT, 0), MODEL_LOADED},
+        {"one face over the limit", manyFaces(MODEL_FACE_LIMIT + 1, 0), MODEL_BAD_COUNT},
+        {"texture changes at their limit", manyFaces(300, MODEL_TEXTURE_CHANGE_LIMIT),
+         MODEL_LOADED},
+        {"one texture change over", manyFaces(300, MODEL_TEXTURE_CHANGE_LIMIT + 1),
+         MODEL_BAD_COUNT},
         {"corner outside the vertices",
          Bytes{}.counts(1, 1, 1, 1, 0).raw(12, 0).raw(12, 0).raw(8, 0).face(0, 0, 1, 0, 0),
          MODEL_BAD_INDEX},

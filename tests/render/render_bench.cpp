@@ -116,7 +116,6 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     resetGameLogic();
     LevelGrid& grid = levelGrid;
     BeamPath& path = beamPath;
-    grid.modelTable = modelSlots;
     fillBoard(grid);
     zigZagBeam(grid, path, 390);
     if (state.range(0) == 0) {

@@ -337,7 +337,14 @@ TEST(HelpPages, ModelsTurnAndWobbleAsEachPageGivesThem) {
         EXPECT_NEAR(t.aboutZ, 3.0f, 1e-4);
     }
     EXPECT_EQ(helpPage(SCREEN_HELP_STORY)->lineCount, 21);
-    EXPECT_EQ(helpPage(SCREEN_HELP_KEYS)->lineCount, 9);
+    const HelpPage* keys = helpPage(SCREEN_HELP_KEYS);
+    ASSERT_EQ(keys->lineCount, 10);
+    // The undo and restart line has a row of its own, under ESC's, in the key lines' columns.
+    int sameRow = 0;
+    for (int i = 0; i < keys->lineCount; ++i) sameRow += keys->lines[i].y == 336 ? 1 : 0;
+    EXPECT_EQ(sameRow, 1);
+    EXPECT_STREQ(keys->lines[7].text, "[Z] [R]  undo move, restart level");
+    EXPECT_EQ(keys->lines[6].y, 352);
     EXPECT_EQ(helpPage(SCREEN_HELP_OBJECTS)->captionCount, 8);
     EXPECT_EQ(helpPage(SCREEN_HELP_MORE_OBJECTS)->captionCount, 10);
 }

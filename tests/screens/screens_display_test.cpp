@@ -15,6 +15,7 @@
 #include "game/input_state.h"
 #include "render/model.h"
 #include "render/text.h"
+#include "render/world_draw.h"
 #include "screens/screens.h"
 #include "tests/render/gl_window.h"
 #include "tools/art/mesh.h"
@@ -65,7 +66,6 @@ class Screens : public ::testing::Test {
         if (window.context == nullptr) GTEST_SKIP() << "no OpenGL window";
         GlWindow::fixedState();
         resetGameLogic();
-        levelGrid.modelTable = modelSlots;
         fillDialogTexts();
         backgroundTexture = black;  // the backdrop adds nothing: what shows is the screen's own
         fontTexture = gameFont;
@@ -419,7 +419,6 @@ TEST_F(Screens, PlayCameraLooksDownOnTheSquareItRestsOn) {
         m.buildModelList();
     }
     std::filesystem::remove(path);
-    levelGrid.modelTable = markers;
     struct Case {
         int column, row;
         float zoom;
@@ -437,7 +436,7 @@ TEST_F(Screens, PlayCameraLooksDownOnTheSquareItRestsOn) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         playScreen().setCamera();
-        playScreen().drawWorld();
+        drawWorld(levelGrid, markers);  // the board as the play screen draws it
         // One world unit in pixels at the board's distance: 480 / (2 |zoom| tan 30).
         const float unit = 480.0f / (2.0f * -c.zoom * std::tan(3.14159265f / 6.0f));
         auto lit = [](float x, float y) {
@@ -450,7 +449,6 @@ TEST_F(Screens, PlayCameraLooksDownOnTheSquareItRestsOn) {
         EXPECT_TRUE(lit(320 + unit, 240 - 4 * unit)) << "the next row, further down";
         EXPECT_FALSE(lit(320 + unit, 240 + 4 * unit));
     }
-    levelGrid.modelTable = modelSlots;
     for (Model& m : markers) {
         m.releaseGl();
         m.releaseArrays();

@@ -15,6 +15,8 @@ class FrameLoopTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         null::setTurnLimit(1000);  // a loop that never ends fails with exit code 99
+        // Full screen on a desktop the picture fills: client pixels are picture units.
+        null::setDesktopSize(640, 480);
     }
     // What each turn of the loop did, from the calls log: 'm' a message, 's' a swap.
     std::string turns() const {
@@ -59,7 +61,9 @@ TEST_F(FrameLoopTest, QuitRequestEndsAfterTheFrameWithoutShowingIt) {
     null::scriptMessage(msg(MSG_KEYDOWN, KEY_RIGHT));
     null::scriptMessage(msg(MSG_KEYUP, KEY_RIGHT), 2);
     null::scriptMessage(msg(MSG_KEYDOWN, KEY_RETURN), 4);
-    EXPECT_EQ(runGame(), 0);
+    GameOptions modeSwitch;
+    modeSwitch.modeSwitch = true;
+    EXPECT_EQ(runGame(modeSwitch), 0);
     EXPECT_EQ(gameState.quitRequested, 1);
     EXPECT_EQ(framesDrawn, 3u);
     EXPECT_EQ(null::callCount("swapBuffers"), 2);

@@ -3,8 +3,6 @@
 // failure, and the command line. Runs are driven by --demo key scripts and checked through
 // --screenshot pictures, by the colours at places the screens' layout fixes; one run is driven by
 // real key presses through xdotool.
-#include <png.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,86 +12,14 @@
 #include <fstream>
 
 #include "tests/shell/game_run.h"
+#include "tests/shell/picture.h"
 #include "tests/tool_check.h"
 
 using namespace gamerun;
+using namespace pictures;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A screenshot, 640 x 480 RGB, read back from its PNG file.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;  // top row first
-
-    struct Colour {
-        int r, g, b;
-    };
-    // (x, y) in the overlay's units: 640 x 480 with y growing upward from the bottom edge.
-    Colour at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
-                          static_cast<size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    // How many pixels in [x0, x1) x [y0, y1) pass `test`.
-    template <class Test>
-    int count(int x0, int y0, int x1, int y1, Test test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
-        return n;
-    }
-};
-
-bool readPng(const std::string& path, Picture& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    const bool ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
-}
-
-// Colours as the screens print them: green, red and blue text (their glyph edges blend into the
-// picture behind, so a channel well above the other two), the menu's pale yellow labels on the
-// carousel's dark blue faces.
-bool green(Picture::Colour c) {
-    return c.g > 90 && c.g > c.r + 50 && c.g > c.b + 50;
-}
-bool red(Picture::Colour c) {
-    return c.r > 200 && c.g < 80 && c.b < 80;
-}
-bool blue(Picture::Colour c) {
-    return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 60;
-}
-bool label(Picture::Colour c) {
-    return c.r > 170 && c.g > 150 && c.r > c.b + 30;
-}
-bool carouselFace(Picture::Colour c) {
-    return c.b > 60 && c.b > c.r + 40 && c.b > c.g + 30;
-}
-
-// A glyph cell of `cells` 16-unit glyphs at scale 0.5 starting at (x, y): how many of its
-// pixels pass `test`.
-template <class Test>
-int inCells(const Picture& p, int x, int y, int cells, Test test) {
-    return p.count(x, y, x + 16 * cells, y + 16, test);
-}
-
-// How many pixels of two 16 x 16 glyph cells differ in being green: a glyph printed on two
-// rows differs only in a few edge pixels (its texture is sampled a little differently), two
-// different glyphs in dozens.
-int glyphDistance(const Picture& a, int ax, int ay, const Picture& b, int bx, int by) {
-    int differ = 0;
-    for (int dy = 0; dy < 16; ++dy)
-        for (int dx = 0; dx < 16; ++dx)
-            differ += green(a.at(ax + dx, ay + dy)) != green(b.at(bx + dx, by + dy)) ? 1 : 0;
-    return differ;
-}
 
 // A folder of its own for one run: pictures, demo files, and (when asked) a copy of the game
 // whose data/ lacks or replaces some files.
@@ -145,8 +71,9 @@ struct Outcome {
     std::string err;
 };
 
-Outcome runGame(const std::vector<std::string>& args, const std::string& binary = GLIMMERHAUS_BINARY,
-                int seconds = 30, const std::vector<std::string>& env = {}) {
+Outcome runGame(const std::vector<std::string>& args,
+                const std::string& binary = GLIMMERHAUS_BINARY, int seconds = 30,
+                const std::vector<std::string>& env = {}) {
     Launched game = launch(binary, args, env);
     Outcome run;
     run.exitCode = waitForExit(game, seconds);
@@ -163,22 +90,25 @@ class GameRun : public ::testing::Test {
     }
     // Runs the game windowed and silent on a key script and returns the pictures of the frames
     // asked for, in order.
-    std::vector<Picture> play(const std::string& keys, const std::vector<int>& frames) {
+    std::vector<Picture> play(const std::string& keys, const std::vector<int>& frames,
+                              const std::string& binary = GLIMMERHAUS_BINARY) {
         const std::string demo = scratch.write("demo.txt", keys);
         std::vector<std::string> args = {"--windowed", "--mute", "--demo", demo};
         int last = 0;
         for (int f : frames) {
             args.push_back("--screenshot");
-            args.push_back(std::to_string(f) + ":" + scratch.path("f" + std::to_string(f) + ".png"));
+            args.push_back(std::to_string(f) + ":" +
+                           scratch.path("f" + std::to_string(f) + ".png"));
             last = std::max(last, f);
         }
         args.push_back("--frames");
         args.push_back(std::to_string(last));
-        const Outcome run = runGame(args);
+        const Outcome run = runGame(args, binary);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::vector<Picture> pictures(frames.size());
         for (size_t i = 0; i < frames.size(); ++i) {
-            EXPECT_TRUE(readPng(scratch.path("f" + std::to_string(frames[i]) + ".png"), pictures[i]))
+            EXPECT_TRUE(
+                readPng(scratch.path("f" + std::to_string(frames[i]) + ".png"), pictures[i]))
                 << "frame " << frames[i];
             EXPECT_EQ(pictures[i].width, 640);
             EXPECT_EQ(pictures[i].height, 480);
@@ -196,32 +126,10 @@ class GameRun : public ::testing::Test {
     Scratch scratch;
 };
 
-// Start-up ends on the main menu with PLAY facing the viewer: across the carousel's middle the
-// front face is all dark blue and label, with PLAY centred on it. (While it turns, the grey side
-// between two faces shows there.)
+// Start-up ends on the main menu with PLAY facing the viewer (pictures.h says how it looks).
 TEST_F(GameRun, StartsOnTheMainMenuWithPlayFacingTheViewer) {
     const std::vector<Picture> shots = play("", {30});
-    const Picture& menu = shots[0];
-    const int across = menu.count(200, 195, 440, 205, [](Picture::Colour c) {
-        return carouselFace(c) || label(c);
-    });
-    EXPECT_GT(across, 240 * 10 * 9 / 10) << "the front face fills the carousel's middle";
-    int left = 640, right = 0, labelPixels = 0;
-    for (int y = 150; y < 290; ++y) {
-        for (int x = 180; x < 460; ++x) {
-            if (!label(menu.at(x, y))) continue;
-            ++labelPixels;
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-    }
-    EXPECT_GT(labelPixels, 1000);
-    // PLAY, four letters: QUIT is narrower, HELP about as wide, CREDITS far wider; HELP's
-    // place on the carousel is two turns away, so it never faces the viewer at start.
-    EXPECT_NEAR(left, 250, 15);
-    EXPECT_NEAR(right, 400, 15);
-    EXPECT_NEAR((left + right) / 2, 320, 10) << "the label is centred: the entry faces the viewer";
-    EXPECT_GT(inCells(menu, 588, 0, 3, green), 20) << "the version in the bottom right corner";
+    expectMainMenuWithPlayFacing(shots[0]);
 }
 
 // RIGHT turns the carousel a quarter in 18 frames (5 degrees a frame): 10 frames after the key
@@ -236,41 +144,12 @@ TEST_F(GameRun, TheCarouselTurnsAQuarterInEighteenFrames) {
     EXPECT_GT(faceAcross(shots[1]), 240 * 10 * 9 / 10) << "at rest again, QUIT facing";
 }
 
-// ENTER on PLAY opens level 1's dialog: the uncle's first words in green from x = 112 on the
-// top line (y = 301), "OH OH? YOU" with their spaces empty, the emblem at the left and the blue
-// prompt below; SPACE then closes it on the head-up display with its five labels at their places.
+// ENTER on PLAY opens level 1's dialog; SPACE then closes it on the head-up display.
 TEST_F(GameRun, EnterShowsLevelOnesDialogAndSpaceThePlayersDisplay) {
     const std::vector<Picture> shots =
         play("5 ENTER down\n6 ENTER up\n20 SPACE down\n21 SPACE up\n", {15, 30});
-    const Picture& dialog = shots[0];
-    const char* firstWords = "OH OH? YOU";
-    for (int i = 0; firstWords[i] != '\0'; ++i) {
-        const int ink = inCells(dialog, 112 + 16 * i, 301, 1, green);
-        if (firstWords[i] == ' ') {
-            EXPECT_EQ(ink, 0) << "glyph " << i << " is a space";
-        } else {
-            EXPECT_GT(ink, 12) << "glyph " << i << " ('" << firstWords[i] << "') is inked in green";
-        }
-    }
-    EXPECT_GT(dialog.count(185, 158, 455, 171, blue), 100) << "Press SPACE to start!";
-    EXPECT_EQ(dialog.count(0, 0, 640, 36, green), 0) << "no head-up display behind the dialog";
-
-    const Picture& hud = shots[1];
-    struct Label {
-        const char* text;
-        int x, y;
-    };
-    const Label labels[] = {
-        {"TARGETS", 0, 18}, {"LIVES", 448, 18}, {"LEVEL", 0, 2}, {"HEAT", 448, 2}, {"TIME", 272, 18},
-    };
-    for (const Label& l : labels) {
-        const int length = static_cast<int>(std::strlen(l.text));
-        for (int i = 0; i < length; ++i) {
-            EXPECT_GT(inCells(hud, l.x + 16 * i, l.y, 1, green), 12) << l.text << " glyph " << i;
-        }
-        EXPECT_EQ(inCells(hud, l.x + 16 * length, l.y, 1, green), 0) << "a space after " << l.text;
-    }
-    EXPECT_EQ(hud.count(112, 240, 640, 317, green), 0) << "the dialog has gone";
+    expectLevelOneDialog(shots[0]);
+    expectPlayersDisplay(shots[1]);
 }
 
 // From the menu: LEFT turns to CREDITS and ENTER opens them, ESC goes back; LEFT again turns to
@@ -280,22 +159,25 @@ TEST_F(GameRun, EnterShowsLevelOnesDialogAndSpaceThePlayersDisplay) {
 TEST_F(GameRun, HelpPagesAndCreditsAreReachedAndLeftWithTheirKeys) {
     const std::string keys =
         "2 LEFT down\n3 LEFT up\n30 ENTER down\n31 ENTER up\n"  // credits
-        "50 ESC down\n51 ESC up\n"                                 // menu
-        "60 LEFT down\n61 LEFT up\n"                              // CREDITS to HELP
-        "120 ENTER down\n121 ENTER up\n"                           // help page 1
+        "50 ESC down\n51 ESC up\n"                              // menu
+        "60 LEFT down\n61 LEFT up\n"                            // CREDITS to HELP
+        "120 ENTER down\n121 ENTER up\n"                        // help page 1
         "130 RIGHT down\n131 RIGHT up\n140 RIGHT down\n141 RIGHT up\n"
         "150 RIGHT down\n151 RIGHT up\n160 RIGHT down\n161 RIGHT up\n"  // page 4, stays
-        "170 LEFT down\n171 LEFT up\n"                             // page 3
-        "180 ESC down\n181 ESC up\n";                              // menu
+        "170 LEFT down\n171 LEFT up\n"                                  // page 3
+        "180 ESC down\n181 ESC up\n";                                   // menu
     const std::vector<Picture> shots = play(keys, {40, 58, 125, 135, 145, 168, 175, 190});
     struct Expect {
         const char* screen;
         bool back, forward, hint, version, credits;  // forward: ">>", where no version shows
     };
     const Expect expected[] = {
-        {"credits", false, false, false, false, true}, {"menu", false, false, false, true, false},
-        {"help 1", false, true, true, false, false},   {"help 2", true, true, true, false, false},
-        {"help 3", true, true, true, false, false},    {"help 4", true, false, true, false, false},
+        {"credits", false, false, false, false, true},
+        {"menu", false, false, false, true, false},
+        {"help 1", false, true, true, false, false},
+        {"help 2", true, true, true, false, false},
+        {"help 3", true, true, true, false, false},
+        {"help 4", true, false, true, false, false},
         {"help 3 again", true, true, true, false, false},
         {"menu again", false, false, false, true, false},
     };
@@ -329,8 +211,8 @@ TEST_F(GameRun, DeleteKillsTheBulldozerAndSpaceRestartsWithOneLifeFewer) {
         "demo.txt",
         "5 ENTER down\n6 ENTER up\n15 SPACE down\n16 SPACE up\n25 DELETE down\n26 DELETE up\n"
         "150 SPACE down\n151 SPACE up\n165 SPACE down\n166 SPACE up\n");
-    std::vector<std::string> args = {"--windowed", "--mute", "--level", "4", "--demo", demo,
-                                      "--frames", "180"};
+    std::vector<std::string> args = {"--windowed", "--mute", "--level",  "4",
+                                     "--demo",     demo,     "--frames", "180"};
     for (int f : {24, 140, 158, 178}) {
         args.push_back("--screenshot");
         args.push_back(std::to_string(f) + ":" + scratch.path(std::to_string(f) + ".png"));
@@ -359,11 +241,13 @@ TEST_F(GameRun, DeleteKillsTheBulldozerAndSpaceRestartsWithOneLifeFewer) {
 // The simulator's key scripts play in the game: level 1's shipped solution, fed as a demo one
 // frame later than the simulator runs it (the game's first frame is the menu, where ENTER starts
 // play), completes the level: the blue "LEVEL COMPLETED!" banner at x = 64, y = 240.
-TEST_F(GameRun, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
+// The shipped solution of level 1 as a demo: ENTER on the menu, then its keys a frame later.
+// Returns the script and sets `last` to its last frame.
+std::string levelOneSolved(int& last) {
     std::ifstream solution(GLIMMER_SOURCE_DIR "/levels/solutions/level01.keys");
-    ASSERT_TRUE(solution) << "levels/solutions/level01.keys";
+    EXPECT_TRUE(solution) << "levels/solutions/level01.keys";
     std::string keys = "1 ENTER down\n2 ENTER up\n", line;
-    int last = 0;
+    last = 0;
     while (std::getline(solution, line)) {
         if (line.empty() || line[0] == '#') continue;
         const size_t space = line.find(' ');
@@ -371,26 +255,116 @@ TEST_F(GameRun, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
         keys += std::to_string(frame) + line.substr(space) + "\n";
         last = std::max(last, frame);
     }
+    return keys;
+}
+
+TEST_F(GameRun, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
+    int last = 0;
+    const std::string keys = levelOneSolved(last);
     ASSERT_GT(last, 2);
     // The last key is let go before the balloon bursts: the beam still has to reach it.
     const std::vector<Picture> shots = play(keys, {last + 40});
     EXPECT_GT(shots[0].count(64, 240, 576, 272, blue), 1500) << "LEVEL COMPLETED!";
 }
 
-// A missing model file ends start-up with "Initialization Failed." once the window is closed;
-// the files after it are never opened (model 8 and every sound are FIFOs here, and opening one
-// would hang the game), and the game ends with exit code 0.
+// With level 2's file missing, SPACE after level 1 does not congratulate the player on beating
+// every puzzle: a red banner says the data is incomplete and names the file; nothing is green.
+TEST_F(GameRun, AMissingNextLevelIsShownAsIncompleteDataNotAsAWin) {
+    int last = 0;
+    std::string keys = levelOneSolved(last);
+    ASSERT_GT(last, 2);
+    const int space = last + 40;
+    keys += std::to_string(space) + " SPACE down\n" + std::to_string(space + 1) + " SPACE up\n";
+    const std::string binary = scratch.gameCopy({{"level2.map", ""}});
+    const std::vector<Picture> shots = play(keys, {space + 5}, binary);
+    EXPECT_GT(shots[0].count(64, 256, 576, 288, red), 1000) << "DATA INCOMPLETE!";
+    EXPECT_GT(shots[0].count(64, 224, 576, 240, red), 300) << "Cannot read data/level2.map";
+    EXPECT_EQ(shots[0].count(0, 184, 640, 296, green), 0) << "YOU HAVE BEATEN ALL THE PUZZLES!";
+}
+
+// A missing model file ends start-up with "Initialization Failed." once the window is closed,
+// after a line that names the file and how the build makes the data again; the files after it
+// are never opened (model 8 and every sound are FIFOs here, and opening one would hang the
+// game), and the game ends with exit code 0.
 TEST_F(GameRun, AMissingModelSevenEndsStartUpWithInitializationFailed) {
     std::vector<std::pair<std::string, std::string>> replaced = {{"model07.3DOBJ", ""},
                                                                  {"model08.3DOBJ", "fifo"}};
-    for (const char* sound : {"flip.wav", "punch.wav", "machine.wav", "exp.wav", "expbig.wav",
-                              "music.wav", "laser.wav", "metaldrag.wav", "alarm.wav",
-                              "wooddrag.wav"}) {
+    for (const char* sound :
+         {"flip.wav", "punch.wav", "machine.wav", "exp.wav", "expbig.wav", "music.wav", "laser.wav",
+          "metaldrag.wav", "alarm.wav", "wooddrag.wav"}) {
         replaced.push_back({sound, "fifo"});
     }
     const Outcome run = runGame({"--windowed"}, scratch.gameCopy(replaced), 20);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "ERROR: Initialization Failed.\n");
+    EXPECT_EQ(run.err,
+              "glimmerhaus: could not load the data file data/model07.3DOBJ (no such file); the "
+              "build makes the game's data: cmake --build build-release\n"
+              "ERROR: Initialization Failed.\n");
+}
+
+// The game finds its data beside the program or, installed, in ../share/games/glimmerhaus from
+// the program's folder: whatever folder it is started from, through a link, under any prefix.
+// Data beside the program wins (here it lacks a model, so start-up fails on it); with data in
+// neither place the player is told both folders and the game ends with exit code 1.
+TEST_F(GameRun, FindsItsDataBesideItselfOrInTheInstalledDataFolder) {
+    struct Case {
+        const char* name;
+        const char* program;  // the game's copy, under the scratch folder
+        const char* data;     // a full data/ folder there ("" for none)
+        const char* partial;  // a data/ folder without model07 ("" for none)
+        const char* link;     // started through this link to the program ("" to start it itself)
+        int exitCode;
+        const char* err;  // what it says on stderr, "" for nothing
+    };
+    const Case cases[] = {
+        {"beside", "build/glimmerhaus", "build/data", "", "", 0, ""},
+        {"installed", "usr/games/glimmerhaus", "usr/share/games/glimmerhaus/data", "", "", 0, ""},
+        {"other prefix through a link", "opt/x/games/glimmerhaus",
+         "opt/x/share/games/glimmerhaus/data", "", "bin/glimmerhaus", 0, ""},
+        {"beside first", "usr/games/glimmerhaus", "usr/share/games/glimmerhaus/data",
+         "usr/games/data", "", 0, "ERROR: Initialization Failed.\n"},
+        {"none", "lost/games/glimmerhaus", "lost/data", "", "", 1, ""},
+    };
+    const fs::path builtData = fs::path(GLIMMERHAUS_BINARY).parent_path() / "data";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = scratch.path(std::string("layout-") + std::to_string(&c - cases));
+        const fs::path program = root / c.program;
+        fs::create_directories(program.parent_path());
+        fs::copy_file(GLIMMERHAUS_BINARY, program);
+        fs::create_directories(root / c.data);
+        for (const auto& entry : fs::directory_iterator(builtData)) {
+            fs::create_symlink(entry.path(), root / c.data / entry.path().filename());
+            if (*c.partial == '\0' || entry.path().filename() == "model07.3DOBJ") continue;
+            fs::create_directories(root / c.partial);
+            fs::create_symlink(entry.path(), root / c.partial / entry.path().filename());
+        }
+        fs::path start = program;
+        if (*c.link != '\0') {
+            start = root / c.link;
+            fs::create_directories(start.parent_path());
+            fs::create_symlink(program, start);
+        }
+        fs::create_directories(root / "elsewhere");
+        const std::string command = "cd '" + (root / "elsewhere").string() + "' && exec '" +
+                                    start.string() + "' --windowed --mute --frames 3";
+        const Outcome run = runGame({"-c", command}, "/bin/sh");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode == 1) {
+            EXPECT_NE(run.err.find("ERROR: The game's data folder was not found"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find((program.parent_path() / "data").string()), std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find((root / "lost/share/games/glimmerhaus/data").string()),
+                      std::string::npos)
+                << run.err;
+        } else if (*c.err == '\0') {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        }
+    }
 }
 
 // Real key presses in the real window, through the X server's test extension: RIGHT turns the
@@ -431,10 +405,12 @@ TEST(CommandLine, WrongOptionsEndWithOneLineAndExitCodeTwo) {
     const Case cases[] = {
         {{"--bogus"}, "glimmerhaus: unknown option '--bogus'"},
         {{"--volume", "120"}, "glimmerhaus: bad value '120' for --volume"},
-        {{"--level", "99"}, "glimmerhaus: no level 99: data/level99.map"},
+        {{"--level", "99"}, "glimmerhaus: bad value '99' for --level (1-11)"},
         {{"--demo", "/nonexistent/keys.txt"}, "glimmerhaus: cannot read demo file"},
         {{"--demo", "/dev/zero"}, "not a regular file"},
         {{"--screenshot", "12"}, "(FRAME:PATH)"},
+        {{"--record", "/nonexistent/rec.keys"}, "glimmerhaus: cannot write recording"},
+        {{"--record", "/dev/null"}, "not a regular file"},
     };
     for (const Case& c : cases) {
         const Outcome run = runGame(c.args);
@@ -457,9 +433,13 @@ TEST(CommandLine, HelpListsEveryOption) {
     Launched game(pid, fds[0]);  // stdout read through the same drain
     EXPECT_EQ(waitForExit(game), 0);
     const std::string out = drain(game);
-    for (const char* option : {"--windowed", "--level", "--volume", "--mute", "--demo",
-                               "--screenshot", "--frames", "--stats", "--help"}) {
+    for (const char* option :
+         {"--windowed", "--mode-switch", "--render-size", "--level", "--volume", "--mute", "--demo",
+          "--record", "--screenshot", "--frames", "--stats", "--help"}) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
+    }
+    for (const char* key : {"Z or BACKSPACE", "R "}) {
+        EXPECT_NE(out.find(key), std::string::npos) << key;
     }
 }
 

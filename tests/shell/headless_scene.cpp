@@ -3,13 +3,14 @@
 // font and the models are really made; and pictures, which the null back end never reads: here
 // every picture file that opens loads as a small grey square. Linked ahead of the back end, these
 // loaders take the place of its own.
+#include "tests/shell/headless_scene.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include <cstdio>
 
 #include "platform/image.h"
-#include "tests/shell/headless_scene.h"
 
 bool makeHeadlessContext() {
     static bool made = false;

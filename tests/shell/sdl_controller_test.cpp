@@ -74,7 +74,13 @@ TEST(ControllerKeys, ButtonsAndStickBecomeTheGamesKeys) {
           button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true),
           button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true)},
          "+1B -1B +1B +2E +24 +23 "},
-        {"a button the game has no key for", {button(SDL_CONTROLLER_BUTTON_X, true)}, ""},
+        {"X takes the move back, the right stick's click restarts",
+         {button(SDL_CONTROLLER_BUTTON_X, true), button(SDL_CONTROLLER_BUTTON_X, false),
+          button(SDL_CONTROLLER_BUTTON_RIGHTSTICK, true)},
+         "+5A -5A +52 "},
+        {"buttons the game has no key for",
+         {button(SDL_CONTROLLER_BUTTON_LEFTSTICK, true), button(SDL_CONTROLLER_BUTTON_GUIDE, true)},
+         ""},
         {"stick leans past the press mark, back through the release mark",
          {axis(SDL_CONTROLLER_AXIS_LEFTX, 15999), axis(SDL_CONTROLLER_AXIS_LEFTX, 16000),
           axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), axis(SDL_CONTROLLER_AXIS_LEFTX, 8000),
@@ -95,8 +101,7 @@ TEST(ControllerKeys, ButtonsAndStickBecomeTheGamesKeys) {
          {button(SDL_CONTROLLER_BUTTON_A, true), button(SDL_CONTROLLER_BUTTON_START, true),
           button(SDL_CONTROLLER_BUTTON_A, false), button(SDL_CONTROLLER_BUTTON_START, false)},
          "+0D +20 -0D -20 "},
-        {"a release without its press",
-         {button(SDL_CONTROLLER_BUTTON_B, false)}, ""},
+        {"a release without its press", {button(SDL_CONTROLLER_BUTTON_B, false)}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.events), c.keys) << c.what;
 }

@@ -12,8 +12,8 @@
 #include "platform/null/null_platform.h"
 #include "render/model.h"
 #include "render/text.h"
-#include "shell/game_window.h"
 #include "shell/frame_pacing.h"
+#include "shell/game_window.h"
 #include "shell/scene.h"
 #include "shell/startup.h"
 #include "shell/window_proc.h"
@@ -65,6 +65,7 @@ class ShellTest : public ::testing::Test {
         resetWorld();
         platform::null::reset();
         resetWindowState();
+        resetGameWindow();
         resetInputState();
         gameState = GameState{};
         fullscreen = 1;

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <vector>
 
 #include "shell_fixture.h"
@@ -69,6 +70,56 @@ TEST_F(WindowProcTest, MouseDragTurnsAndZoomsTheCamera) {
         EXPECT_EQ(mouseX, c.expect.mouseX) << c.name;
         EXPECT_EQ(mouseY, c.expect.mouseY) << c.name;
     }
+}
+
+// The same drag over the picture turns the camera as far at any window size: positions count in
+// the 640 x 480 picture's units, from its corner past the bars. Each drags from (100, 100) to
+// (300, 160) in those units: yaw -40, pitch -12.
+TEST_F(WindowProcTest, ADragAcrossThePictureTurnsAsFarAtAnySize) {
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+        uint32_t x0, y0, x1, y1;  // in the drawable's pixels
+    };
+    const Case cases[] = {
+        {"640 x 480", 640, 480, 100, 100, 300, 160},
+        {"twice that", 1280, 960, 200, 200, 600, 320},
+        {"1920 x 1080, bars left and right", 1920, 1080, 240 + 225, 225, 240 + 675, 360},
+        {"800 x 1000, bars above and below", 800, 1000, 125, 200 + 125, 375, 200 + 200},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        windowProc(msg(MSG_SIZE, 0, words(c.width, c.height)));
+        for (const Message& m : {move(c.x0, c.y0), shiftDown, move(c.x1, c.y1)}) windowProc(m);
+        EXPECT_FLOAT_EQ(cameraYaw, -40.0f) << c.name;
+        EXPECT_FLOAT_EQ(cameraPitch, 48.0f) << c.name;
+        EXPECT_EQ(mouseX, 300) << c.name;
+        EXPECT_EQ(mouseY, 160) << c.name;
+    }
+}
+
+// Alt+Enter and F11 switch between full screen and the window, once per press (the key's own
+// repeats do nothing), in whatever screen; Alt+Enter is no ENTER for the menu.
+TEST_F(WindowProcTest, AltEnterAndF11SwitchFullScreenOncePerPress) {
+    ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 1, false), 1);
+    struct Step {
+        Message message;
+        uint8_t fullscreen;
+    };
+    const Step steps[] = {
+        {msg(MSG_SYSKEYDOWN, KEY_RETURN), 0}, {msg(MSG_SYSKEYDOWN, KEY_RETURN, KEY_REPEAT_BIT), 0},
+        {msg(MSG_SYSKEYUP, KEY_RETURN), 0},   {msg(MSG_SYSKEYDOWN, KEY_RETURN), 1},
+        {msg(MSG_KEYDOWN, KEY_F11), 0},       {msg(MSG_KEYDOWN, KEY_F11, KEY_REPEAT_BIT), 0},
+        {msg(MSG_KEYUP, KEY_F11), 0},         {msg(MSG_KEYDOWN, KEY_F11), 1},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        windowProc(steps[i].message);
+        EXPECT_EQ(fullscreen, steps[i].fullscreen) << "step " << i;
+    }
+    EXPECT_EQ(null::callCount("setWindowMode(framed)"), 2);
+    EXPECT_EQ(null::callCount("setWindowMode(desktop)"), 2);
+    EXPECT_EQ(keyState.keys[KEY_RETURN], 0);
+    closeGameWindow();
 }
 
 TEST_F(WindowProcTest, KeyFlagsFollowDownAndUp) {
@@ -147,7 +198,8 @@ TEST_F(WindowProcTest, CloseSizeAndSystemCommands) {
     EXPECT_EQ(viewWidth, 800);
     EXPECT_EQ(viewHeight, 600);
     windowProc(msg(MSG_SIZE, 0, words(320, 0)));  // minimising: no zero height
-    EXPECT_EQ(viewWidth, 320);
+    EXPECT_EQ(windowView().width, 320);
+    EXPECT_EQ(windowView().height, 1);
     EXPECT_EQ(viewHeight, 1);
 
     EXPECT_EQ(windowProc(msg(MSG_SYSCOMMAND, SYSCMD_SCREENSAVE)), 0);

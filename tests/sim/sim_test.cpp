@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/world/puzzle_boards.h"
 #include "tests/world/world_fixture.h"
 
 using namespace testworld;
@@ -49,13 +50,7 @@ class SimTest : public WorldTest {
 
     // The beam runs diagonally past a balloon; pushing a box into its way turns it onto it.
     void saveMirrorPuzzle() {
-        at(5, 5) = turret(3, 2);
-        at(6, 10) = balloon(6);
-        at(6, 10).enduranceMax = 6;
-        at(9, 8) = box();
-        Cell dozer = bulldozer(100, 1);
-        dozer.animA = dozer.animB = 270.0f;
-        at(10, 8) = dozer;
+        mirrorPuzzle(1);
         const std::vector<unsigned char> bytes = boardBytes();
         writeFile("data/level1.map", bytes.data(), bytes.size());
     }
@@ -131,7 +126,6 @@ TEST_F(SimTest, DumpsTheLastFrameAndEveryKthAndStandsStillWithoutKeys) {
         {"--frames 12 --every 5", {5, 10, 12}},
         {"--frames 10 --every 5", {5, 10}},
         {"--frames 3 --every 0", {3}},
-        {"--frames 0", {}},
     };
     for (const Case& c : cases) {
         const SimRun r = runSim(c.args);
@@ -173,6 +167,31 @@ TEST_F(SimTest, TheVirtualClockCountsPlayTimeAtThirtyMillisecondsAFrame) {
     EXPECT_TRUE(hasSound(r.frames[49], json::array({"play", 1, 0})));
 }
 
+// The key scripts name the undo and restart keys: each push toward the beam is taken back with Z,
+// then BACKSPACE, and the last one by R's restart, so the balloon never bursts.
+TEST_F(SimTest, ZBackspaceAndRTakeThePushBackAndRestart) {
+    saveMirrorPuzzle();
+    writeText("keys.txt",
+              "1 SPACE down\n2 SPACE up\n3 LEFT down\n4 LEFT up\n8 Z down\n9 Z up\n"
+              "12 LEFT down\n13 LEFT up\n16 BACKSPACE down\n17 BACKSPACE up\n"
+              "40 LEFT down\n41 LEFT up\n45 R down\n46 R up\n");
+    const SimRun r = runSim("--frames 80 --every 1 --keys keys.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.frames.size(), 80u);
+    const auto boxAt = [&](int frame, int column, int row) {
+        return r.frames[frame - 1]["cells"][cellIndex(column, row)][4] == CELL_METAL_BOX;
+    };
+    for (int frame : {7, 15, 44}) EXPECT_TRUE(boxAt(frame, 8, 8)) << "pushed by frame " << frame;
+    for (int frame : {8, 16, 45, 80}) {
+        EXPECT_TRUE(boxAt(frame, 9, 8)) << "back in frame " << frame;
+        EXPECT_EQ(r.frames[frame - 1]["dozer"], json::array({10, 8})) << frame;
+    }
+    EXPECT_GT(r.frames[43]["game"]["elapsedSeconds"].get<int>(), 0);
+    EXPECT_EQ(r.frames[44]["game"]["elapsedSeconds"], 0);
+    EXPECT_EQ(r.frames[44]["game"]["briefing"], 0);
+    for (const json& f : r.frames) ASSERT_EQ(f["game"]["targetsHit"], 0) << f["frame"];
+}
+
 TEST_F(SimTest, BadArgumentsKeyScriptsAndLevelsAreErrors) {
     saveMirrorPuzzle();
     writeText("bad-key.txt", "1 SPACE down\n\n# fine so far\n3 JUMP down\n");
@@ -195,6 +214,7 @@ TEST_F(SimTest, BadArgumentsKeyScriptsAndLevelsAreErrors) {
         {"--keys data", 2, "cannot read key file data"},
         {"--keys /dev/zero", 2, "cannot read key file /dev/zero"},
         {"--frames -1", 2, "--frames"},
+        {"--frames 0", 2, "bad value for --frames: 0"},
         {"--speed 2", 2, "--speed"},
         {"--level", 2, "--level"},
         {"--level 7", 1, "data/level7.map"},

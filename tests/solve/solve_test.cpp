@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/world/puzzle_boards.h"
 #include "tests/world/world_fixture.h"
 #include "tools/solve/solver.h"
+#include "world/level_file.h"
 
 using namespace testworld;
 using nlohmann::json;
@@ -30,19 +32,6 @@ struct ProgramRun {
     std::string err;
 };
 
-// The mirror puzzle: the beam runs diagonally from (5, 5) past a balloon at (6, 10); a box pushed
-// from (9, 8) to (8, 8) turns it onto the balloon. The bulldozer starts `distance` squares right
-// of the box, facing it.
-void mirrorPuzzle(int distance) {
-    at(5, 5) = turret(3, 2);
-    at(6, 10) = balloon(6);
-    at(6, 10).enduranceMax = 6;
-    at(9, 8) = box();
-    Cell dozer = bulldozer(100, 1);
-    dozer.animA = dozer.animB = 270.0f;
-    at(9 + distance, 8) = dozer;
-}
-
 // The push can only come once a crate in the beam, on the square the box must go to, has burnt
 // and its explosion has died down; the bulldozer is walled in, so it can only wait for it.
 void burningCrate() {
@@ -54,20 +43,7 @@ void burningCrate() {
     at(11, 8) = wall();
 }
 
-// The bulldozer shut in a room of three squares with the balloon outside the beam's reach.
-void shutIn() {
-    at(5, 5) = turret(3, 2);
-    at(1, 18) = balloon();
-    for (int x = 9; x <= 13; ++x) {
-        at(x, 1) = wall();
-        at(x, 3) = wall();
-    }
-    at(9, 2) = wall();
-    at(13, 2) = wall();
-    at(10, 2) = bulldozer(100, 1);
-}
-
-// The same without walls: too many squares to drive to for a budget of a millionth of a second.
+// shutIn without its walls: too many squares to drive to for a budget of a millionth of a second.
 void openBoard() {
     at(5, 5) = turret(3, 2);
     at(1, 18) = balloon();

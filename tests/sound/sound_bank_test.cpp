@@ -103,10 +103,10 @@ TEST_F(Bank, VolumeScalesTheSumBeforeClipping) {
         int16_t a, b, expected;
     };
     const Case cases[] = {
-        {100, 1000, 2345, 3345},   {50, 1000, 2345, 1672},   {0, 20000, 20000, 0},
+        {100, 1000, 2345, 3345},     {50, 1000, 2345, 1672},    {0, 20000, 20000, 0},
         {50, 20000, 20000, 20000},  // the sum is scaled first, so it no longer clips
-        {10, -20000, -20000, -4000}, {25, 30000, 30000, 15000},
-        {-5, 1000, 1000, 0},        {250, 1000, 1000, 2000},  // outside 0..100: held to it
+        {10, -20000, -20000, -4000}, {25, 30000, 30000, 15000}, {-5, 1000, 1000, 0},
+        {250, 1000, 1000, 2000},  // outside 0..100: held to it
     };
     for (const Case& c : cases) {
         bank.mixer.setVolume(c.volume);

@@ -199,6 +199,8 @@ TEST(MixConversion, LongAndLowRateSoundsConvertOrAreRefused) {
         {"37.5 s of 8-bit mono at 8000 Hz", 8000, 8, 1, 300000, true},
         {"two seconds of 16-bit stereo at 192000 Hz", 192000, 16, 2, 192000 * 4 * 2, true},
         {"16-bit mono at 1 Hz", 1, 16, 1, 6, true},
+        {"1.5 MB of 8-bit mono at 1000 Hz, 66 million frames at the mixing rate", 1000, 8, 1,
+         1500000, false},
         {"13 MB of 8-bit mono at 1000 Hz", 1000, 8, 1, 13000000, false},
         {"96 MB of 8-bit mono at 8000 Hz", 8000, 8, 1, 96000000, false},
         {"one frame over the limit", 1000, 8, 1, overLimitAt1000, false},

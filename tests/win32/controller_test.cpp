@@ -69,6 +69,14 @@ TEST(Controller, ButtonsAndStickPressAndReleaseTheGamesKeys) {
          pad(0),
          pad(XINPUT_GAMEPAD_LEFT_SHOULDER | XINPUT_GAMEPAD_RIGHT_SHOULDER | XINPUT_GAMEPAD_BACK),
          {{MSG_KEYDOWN, KEY_DELETE}, {MSG_KEYDOWN, KEY_HOME}, {MSG_KEYDOWN, KEY_END}}},
+        {"X takes the move back, the right stick's click restarts",
+         pad(0),
+         pad(XINPUT_GAMEPAD_X | XINPUT_GAMEPAD_RIGHT_THUMB),
+         {{MSG_KEYDOWN, KEY_Z}, {MSG_KEYDOWN, KEY_R}}},
+        {"the left stick's click and Y do nothing",
+         pad(0),
+         pad(XINPUT_GAMEPAD_LEFT_THUMB | XINPUT_GAMEPAD_Y),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,3 +1,5 @@
+#include "world/step_world.h"
+
 #include <climits>
 #include <cmath>
 

@@ -410,7 +410,7 @@ int main(int argc, char** argv) {
     }
     // A plain window through the game's own platform layer.
     if (!platform::registerWindowClass() ||
-        !platform::createWindow("gallery", SCREEN_W, SCREEN_H, false) ||
+        !platform::createWindow("gallery", SCREEN_W, SCREEN_H, platform::WindowMode::Framed) ||
         !platform::getDeviceContext() || !platform::choosePixelFormat(32, 16) ||
         !platform::setPixelFormat() || !platform::createContext() || !platform::makeCurrent()) {
         std::fprintf(stderr, "no OpenGL window (is there a display?)\n");
@@ -491,7 +491,6 @@ int main(int argc, char** argv) {
     canvas.grab((index % COLUMNS) * TILE, (index / COLUMNS) * TILE, TILE, TILE);
 
     resetWorld();
-    levelGrid.modelTable = modelSlots;
     fillDialogTexts();
     gameState.lives = START_LIVES;
     FrameHost host;

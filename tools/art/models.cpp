@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "tools/art/pictures.h"
 #include "tools/art/textures.h"
 
 namespace art {
@@ -674,29 +675,7 @@ Mesh fixedMetalBox(Typeface&, Detail detail) {
 // ground plane and facing up (+y), its top toward -z. Drawn additively: black adds nothing.
 Mesh emblem(Typeface& font, Detail) {
     Mesh m;
-    Picture p(128, 128);
-    const Colour gold{1.0f, 0.75f, 0.2f}, green{0.3f, 1.0f, 0.4f};
-    p.disc(64, 64, 62, gold * 0.35f);
-    p.disc(64, 64, 62, gold, 1.0f, 5);
-    p.disc(64, 64, 54, gold * 0.7f, 1.0f, 2);
-    // Wild hair.
-    for (int i = 0; i < 9; ++i) {
-        const float a = PI * (0.15f + 0.7f * static_cast<float>(i) / 8);
-        p.line(64 + 22 * std::cos(a), 72 + 16 * std::sin(a), 64 + 44 * std::cos(a),
-               72 + 36 * std::sin(a), 5, {0.9f, 0.9f, 0.95f});
-    }
-    p.disc(64, 62, 28, Colour{0.95f, 0.7f, 0.5f} * 0.8f);  // face
-    for (float x : {51.0f, 77.0f}) {                       // goggles
-        p.disc(x, 68, 11, {0.3f, 0.3f, 0.32f});
-        p.disc(x, 68, 8, green);
-        p.disc(x - 3, 71, 2.5f, {1, 1, 1});
-    }
-    p.line(40, 68, 88, 68, 2, {0.3f, 0.3f, 0.32f}, 0.6f);
-    // Moustache and a grin.
-    p.line(50, 50, 64, 54, 5, {0.9f, 0.9f, 0.95f});
-    p.line(78, 50, 64, 54, 5, {0.9f, 0.9f, 0.95f});
-    p.line(56, 43, 72, 43, 3, {0.4f, 0.1f, 0.1f});
-    font.drawCentred(p, "UF", 64, 12, 14, gold);
+    const Picture p = makeEmblemPicture(font, 128);
     m.texture = m.addTexture(p);
     const float r = 0.6f;
     std::vector<Vec3> corners;

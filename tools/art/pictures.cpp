@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace art {
 
@@ -38,6 +39,37 @@ Picture makeFontSheet(Typeface& font) {
         }
     }
     return sheet;
+}
+
+Picture makeEmblemPicture(Typeface& font, int size) {
+    constexpr float PI = std::numbers::pi_v<float>;
+    // Drawn on a plan of 128 units across, scaled to the size asked for.
+    const float k = fl(size) / 128;
+    Picture p(size, size);
+    const Colour gold{1.0f, 0.75f, 0.2f}, green{0.3f, 1.0f, 0.4f};
+    p.disc(64 * k, 64 * k, 62 * k, gold * 0.35f);
+    p.disc(64 * k, 64 * k, 62 * k, gold, 1.0f, 5 * k);
+    p.disc(64 * k, 64 * k, 54 * k, gold * 0.7f, 1.0f, 2 * k);
+    // Wild hair.
+    for (int i = 0; i < 9; ++i) {
+        const float a = PI * (0.15f + 0.7f * static_cast<float>(i) / 8);
+        p.line((64 + 22 * std::cos(a)) * k, (72 + 16 * std::sin(a)) * k,
+               (64 + 44 * std::cos(a)) * k, (72 + 36 * std::sin(a)) * k, 5 * k,
+               {0.9f, 0.9f, 0.95f});
+    }
+    p.disc(64 * k, 62 * k, 28 * k, Colour{0.95f, 0.7f, 0.5f} * 0.8f);  // face
+    for (float x : {51.0f, 77.0f}) {                                   // goggles
+        p.disc(x * k, 68 * k, 11 * k, {0.3f, 0.3f, 0.32f});
+        p.disc(x * k, 68 * k, 8 * k, green);
+        p.disc((x - 3) * k, 71 * k, 2.5f * k, {1, 1, 1});
+    }
+    p.line(40 * k, 68 * k, 88 * k, 68 * k, 2 * k, {0.3f, 0.3f, 0.32f}, 0.6f);
+    // Moustache and a grin.
+    p.line(50 * k, 50 * k, 64 * k, 54 * k, 5 * k, {0.9f, 0.9f, 0.95f});
+    p.line(78 * k, 50 * k, 64 * k, 54 * k, 5 * k, {0.9f, 0.9f, 0.95f});
+    p.line(56 * k, 43 * k, 72 * k, 43 * k, 3 * k, {0.4f, 0.1f, 0.1f});
+    font.drawCentred(p, "UF", 64 * k, 12 * k, static_cast<int>(14 * k), gold);
+    return p;
 }
 
 Picture makeBackdrop() {

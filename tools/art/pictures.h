@@ -1,4 +1,4 @@
-// The two pictures of the game: the 8 x 8 font sheet and the backdrop.
+// The pictures of the game: the 8 x 8 font sheet, the backdrop and the uncle's emblem.
 #pragma once
 
 #include <string>
@@ -15,5 +15,8 @@ extern const char fontSheetGlyphs[65];
 Picture makeFontSheet(Typeface& font);
 // 512 x 512, dark enough that white and green text stays readable over it.
 Picture makeBackdrop();
+// The uncle's emblem, size x size: a gold medallion with the goggled face, black outside its
+// disc. The emblem model's texture at 128, and the game's icon at any size.
+Picture makeEmblemPicture(Typeface& font, int size);
 
 }  // namespace art

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/input_text.h"
+
 namespace levels {
 
 namespace {
@@ -313,12 +315,12 @@ class Compiler {
                 return fail(
                     number, word.column + static_cast<int>(eq) + 1,
                     std::string(f.isFloat ? "not a number for " : "not a 32-bit integer for ") +
-                        f.name + ": " + value);
+                        f.name + ": " + platform::quotedInput(value));
             }
             setFieldBits(cell, f, bits);
             return true;
         }
-        return fail(number, word.column, "unknown field " + name);
+        return fail(number, word.column, "unknown field " + platform::quotedInput(name));
     }
 
     const std::string& fileName_;

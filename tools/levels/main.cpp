@@ -2,33 +2,28 @@
 //   glimmer-levelc SOURCE.txt OUT.map      compile a level source into a level file
 //   glimmer-levelc --decompile IN.map      print the source of a level file
 // Errors name the file, line and column; the exit code is then 1 (2 for bad arguments).
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/data_file.h"
 #include "tools/levels/level_source.h"
 
 namespace {
 
-// Reads at most `limit` bytes; false when the file cannot be opened or read.
-bool readFile(const char* path, size_t limit, std::string& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    bytes.clear();
-    char chunk[4096];
-    bool ok = true;
-    while (bytes.size() < limit) {
-        const size_t want = std::min(sizeof chunk, limit - bytes.size());
-        const size_t got = std::fread(chunk, 1, want, file);
-        bytes.append(chunk, got);
-        if (got < want) {
-            ok = std::ferror(file) == 0;
-            break;
-        }
+// Reads a whole regular file of at most `limit` bytes, as the game reads its data: a FIFO, a
+// device such as /dev/zero or a folder is refused at once. False with the reason in `why`.
+bool readFile(const char* path, size_t limit, std::string& bytes, std::string& why) {
+    std::vector<uint8_t> data;
+    const platform::DataFileStatus status = platform::readDataFile(path, limit, data);
+    if (status != platform::DataFileStatus::Read) {
+        why = platform::dataFileStatusText(status);
+        return false;
     }
-    std::fclose(file);
-    return ok;
+    bytes.assign(data.begin(), data.end());
+    return true;
 }
 
 bool writeFile(const char* path, const void* data, size_t size) {
@@ -50,12 +45,13 @@ constexpr size_t SOURCE_LIMIT = 1 << 20;
 
 int compile(const char* sourcePath, const char* mapPath) {
     std::string text;
-    if (!readFile(sourcePath, SOURCE_LIMIT + 1, text)) {
-        std::fprintf(stderr, "%s: cannot read the file\n", sourcePath);
-        return 1;
-    }
-    if (text.size() > SOURCE_LIMIT) {
-        std::fprintf(stderr, "%s:1:1: longer than a level source can be (1 MiB)\n", sourcePath);
+    std::string why;
+    if (!readFile(sourcePath, SOURCE_LIMIT, text, why)) {
+        if (why == platform::dataFileStatusText(platform::DataFileStatus::TooLarge)) {
+            std::fprintf(stderr, "%s:1:1: longer than a level source can be (1 MiB)\n", sourcePath);
+        } else {
+            std::fprintf(stderr, "%s: cannot read the file: %s\n", sourcePath, why.c_str());
+        }
         return 1;
     }
     Cell cells[CELL_COUNT];
@@ -72,25 +68,35 @@ int compile(const char* sourcePath, const char* mapPath) {
 }
 
 int decompile(const char* mapPath) {
-    std::string bytes;
-    if (!readFile(mapPath, LEVEL_FILE_SIZE + 1, bytes)) {
-        std::fprintf(stderr, "%s: cannot read the file\n", mapPath);
+    // As the game reads a level: the first 24000 bytes of a regular file, and one more to tell
+    // whether anything follows them.
+    std::vector<uint8_t> bytes(static_cast<size_t>(LEVEL_FILE_SIZE) + 1);
+    size_t got = 0;
+    const platform::DataFileStatus status =
+        platform::readDataFileStart(mapPath, bytes.data(), bytes.size(), got);
+    if (status != platform::DataFileStatus::Read) {
+        std::fprintf(stderr, "%s: cannot read the file: %s\n", mapPath,
+                     platform::dataFileStatusText(status));
         return 1;
     }
-    if (bytes.size() < static_cast<size_t>(LEVEL_FILE_SIZE)) {
-        std::fprintf(stderr, "%s: %zu bytes, a level file has %d\n", mapPath, bytes.size(),
-                     LEVEL_FILE_SIZE);
+    if (got < static_cast<size_t>(LEVEL_FILE_SIZE)) {
+        std::fprintf(stderr, "%s: %zu bytes, a level file has %d\n", mapPath, got, LEVEL_FILE_SIZE);
         return 1;
     }
-    if (bytes.size() > static_cast<size_t>(LEVEL_FILE_SIZE)) {
+    if (got > static_cast<size_t>(LEVEL_FILE_SIZE)) {
         std::fprintf(stderr, "%s: bytes after the first %d are ignored, as the game does\n",
                      mapPath, LEVEL_FILE_SIZE);
     }
     Cell cells[CELL_COUNT];
     std::memcpy(cells, bytes.data(), sizeof cells);
     const std::string text = levels::decompileLevel(cells);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (!wrote || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "glimmer-levelc: cannot write the level source: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace

@@ -1,25 +1,47 @@
 // glimmerhaus-sim: runs a level headless for level designers and tests, and prints the game's
 // state as JSON Lines.
-//   glimmerhaus-sim [--level N] [--frames F] [--keys FILE] [--every K]
+//   glimmerhaus-sim [--level N] [--frames F] [--keys FILE] [--every K] [--help]
 // Frame k runs at tick 30·(k-1) ms on a virtual clock; nothing sleeps.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/frame_logic.h"
 #include "game/input_state.h"
+#include "platform/input_text.h"
 #include "tools/sim/sim.h"
+#include "world/level_file.h"
 #include "world/world.h"
 
 namespace {
 
-int usage(const char* message) {
-    std::fprintf(stderr, "glimmerhaus-sim: %s\n", message);
-    std::fprintf(stderr,
-                 "usage: glimmerhaus-sim [--level N] [--frames F] [--keys FILE] [--every K]\n");
+const char USAGE_LINE[] =
+    "usage: glimmerhaus-sim [--level N] [--frames F] [--keys FILE] [--every K] [--help]\n";
+const char OPTIONS[] =
+    "  --level N    the level played, data/levelN.map (default 1)\n"
+    "  --frames F   frames run, at least 1 (default 1)\n"
+    "  --keys FILE  key events, 'FRAME KEY down|up' lines (default: no keys)\n"
+    "  --every K    print every Kth frame besides the last (default: only the last)\n"
+    "  --help       show this text\n";
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "glimmerhaus-sim: %s\n", message.c_str());
+    std::fputs(USAGE_LINE, stderr);
     return 2;
+}
+
+// Standard output that could not take every line (a full disk, a closed pipe) is a failed run.
+int finishOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "glimmerhaus-sim: cannot write to standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 bool parseCount(const char* text, long min, long max, int& value) {
@@ -33,20 +55,22 @@ bool parseCount(const char* text, long min, long max, int& value) {
 // Far more than any key script: a line per key event of a day's play.
 constexpr size_t KEY_FILE_LIMIT = size_t{64} << 20;
 
-// The whole key file; false when it cannot be opened or read (a folder opens but cannot be read)
-// or holds more than KEY_FILE_LIMIT bytes (/dev/zero never ends). A pipe is fine: scripts may
-// hand the keys over as `--keys <(...)`.
-bool readKeyFile(const char* path, std::string& text) {
+// The whole key file; the reason when it cannot be opened or read (a folder opens but cannot be
+// read) or holds more than KEY_FILE_LIMIT bytes (/dev/zero never ends), nullptr when it was read.
+// A pipe is fine: scripts may hand the keys over as `--keys <(...)`.
+const char* readKeyFile(const char* path, std::string& text) {
     std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr) return std::strerror(errno);
     char block[4096];
     size_t got = 0;
     while (text.size() <= KEY_FILE_LIMIT && (got = std::fread(block, 1, sizeof block, file)) > 0) {
         text.append(block, got);
     }
-    const bool failed = std::ferror(file) != 0 || text.size() > KEY_FILE_LIMIT;
+    const char* why = nullptr;
+    if (std::ferror(file) != 0) why = std::strerror(errno);
+    if (text.size() > KEY_FILE_LIMIT) why = "more than 64 MiB";
     std::fclose(file);
-    return !failed;
+    return why;
 }
 
 }  // namespace
@@ -58,39 +82,47 @@ int main(int argc, char** argv) {
     const char* keysPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (i + 1 >= argc) return usage(("missing value after " + option).c_str());
+        if (option == "--help" || option == "-h") {
+            std::fputs(USAGE_LINE, stdout);
+            std::fputs(OPTIONS, stdout);
+            return finishOutput();
+        }
+        if (option != "--level" && option != "--frames" && option != "--every" &&
+            option != "--keys") {
+            return usage("unknown option " + platform::quotedInput(option));
+        }
+        if (i + 1 >= argc) return usage("missing value after " + option);
         const char* value = argv[++i];
         bool ok = true;
         if (option == "--level") {
-            ok = parseCount(value, -2147483647L - 1, 2147483647L, level);
+            ok = parseCount(value, 1, 2147483647L, level);
         } else if (option == "--frames") {
-            ok = parseCount(value, 0, 2147483647L, frames);
+            ok = parseCount(value, 1, 2147483647L, frames);
         } else if (option == "--every") {
             ok = parseCount(value, 0, 2147483647L, every);
-        } else if (option == "--keys") {
-            keysPath = value;
         } else {
-            return usage(("unknown option " + option).c_str());
+            keysPath = value;
         }
-        if (!ok) return usage(("bad value for " + option + ": " + value).c_str());
+        if (!ok) return usage("bad value for " + option + ": " + platform::quotedInput(value));
     }
 
     std::vector<sim::KeyEvent> events;
     if (keysPath != nullptr) {
         std::string text;
-        if (!readKeyFile(keysPath, text)) {
-            std::fprintf(stderr, "glimmerhaus-sim: cannot read key file %s\n", keysPath);
+        const std::string shownPath = platform::quotedInput(keysPath, platform::QUOTED_PATH_LIMIT);
+        if (const char* why = readKeyFile(keysPath, text)) {
+            std::fprintf(stderr, "glimmerhaus-sim: cannot read key file %s: %s\n",
+                         shownPath.c_str(), why);
             return 2;
         }
         std::string error;
         if (!sim::parseKeyScript(text, events, error)) {
-            std::fprintf(stderr, "glimmerhaus-sim: %s: %s\n", keysPath, error.c_str());
+            std::fprintf(stderr, "glimmerhaus-sim: %s: %s\n", shownPath.c_str(), error.c_str());
             return 2;
         }
-        std::stable_sort(events.begin(), events.end(),
-                         [](const sim::KeyEvent& a, const sim::KeyEvent& b) {
-                             return a.frame < b.frame;
-                         });
+        std::stable_sort(
+            events.begin(), events.end(),
+            [](const sim::KeyEvent& a, const sim::KeyEvent& b) { return a.frame < b.frame; });
     }
 
     resetGameLogic();
@@ -116,9 +148,8 @@ int main(int argc, char** argv) {
             line.clear();
             sim::appendFrameJson(line, frame, sounds.calls);
             line += '\n';
-            std::fwrite(line.data(), 1, line.size(), stdout);
+            if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) break;
         }
     }
-    std::fflush(stdout);
-    return 0;
+    return finishOutput();
 }

@@ -6,6 +6,7 @@
 
 #include "game/frame_logic.h"
 #include "game/input_state.h"
+#include "game/level_load.h"
 #include "platform/platform.h"
 #include "world/world.h"
 
@@ -13,7 +14,9 @@ namespace sim {
 
 namespace {
 
-void appendInt(std::string& out, long long value) { out += std::to_string(value); }
+void appendInt(std::string& out, long long value) {
+    out += std::to_string(value);
+}
 
 }  // namespace
 
@@ -66,7 +69,9 @@ int RecordingSoundPort::stopSound(int id) {
     calls.push_back({'s', id, 0});
     return 1;
 }
-int RecordingSoundPort::soundStatus(int) { return 0; }
+int RecordingSoundPort::soundStatus(int) {
+    return 0;
+}
 
 void appendFloat(std::string& out, float value) {
     if (!std::isfinite(value)) {

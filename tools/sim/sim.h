@@ -16,8 +16,8 @@ struct World;
 namespace sim {
 
 // The key script reader lives with the frame logic (the game's --demo reads the same files).
-using ::KeyEvent;
 using ::keyCode;
+using ::KeyEvent;
 using ::parseKeyScript;
 
 // A sound port that answers every request and keeps the frame's calls in order.
@@ -27,7 +27,7 @@ struct SoundCall {
     int loop;
 };
 class RecordingSoundPort : public SoundPort {
-public:
+  public:
     int playSound(int id, int loop) override;
     int keepLooping(int id) override;
     int stopSound(int id) override;

@@ -11,6 +11,7 @@
 #include "game/frame_logic.h"
 #include "tools/sim/sim.h"
 #include "tools/solve/solver.h"
+#include "world/level_file.h"
 
 namespace {
 

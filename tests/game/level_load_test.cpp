@@ -1,7 +1,10 @@
+#include "game/level_load.h"
+
 #include <cstring>
 
 #include "tests/hostile_files.h"
 #include "tests/world/world_fixture.h"
+#include "world/level_file.h"
 
 using namespace testworld;
 

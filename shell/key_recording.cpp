@@ -1,0 +1,62 @@
+#include "shell/key_recording.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/input_text.h"
+
+namespace {
+
+// The path as the command line's other messages quote it: control bytes escaped, cut short.
+std::string quoted(const std::string& path) {
+    return "'" + platform::quotedInput(path, platform::QUOTED_PATH_LIMIT) + "'";
+}
+
+}  // namespace
+
+KeyRecording::~KeyRecording() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+bool KeyRecording::open(const std::string& path, const std::string& header, std::string& error) {
+    // Opening a FIFO for writing would wait for a reader before the window ever opened.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = "cannot write recording " + quoted(path) + ": not a regular file";
+        return false;
+    }
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) {
+        error = "cannot write recording " + quoted(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    path_ = quoted(path);
+    const std::string line = "# " + header + "\n";
+    if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+        error = "cannot write recording " + quoted(path) + ": " + std::strerror(errno);
+        std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void KeyRecording::frame(long frame, const KeyState& keys) {
+    if (file_ == nullptr) return;
+    lines_.clear();
+    writer_.frame(static_cast<int>(frame), keys.keys, lines_);
+    if (lines_.empty()) return;
+    if (std::fwrite(lines_.data(), 1, lines_.size(), file_) != lines_.size() ||
+        std::fflush(file_) != 0) {
+        fail();
+    }
+}
+
+void KeyRecording::fail() {
+    std::fprintf(stderr, "glimmerhaus: cannot write recording %s: %s; recording stopped\n",
+                 path_.c_str(), std::strerror(errno));
+    std::fclose(file_);
+    file_ = nullptr;
+}
