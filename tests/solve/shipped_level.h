@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "world/level_file.h"
 #include "world/world.h"
 
 // nullptr when the level file cannot be loaded.

@@ -11,6 +11,7 @@
 
 #include "game/frame_logic.h"
 #include "platform/platform.h"
+#include "world/wrap_add.h"
 
 namespace solve {
 
