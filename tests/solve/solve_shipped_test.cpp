@@ -4,7 +4,7 @@
 // from its play.
 #include <gtest/gtest.h>
 
-#include "game/frame_logic.h"
+#include "game/screen_controller.h"
 #include "tests/solve/shipped_level.h"
 #include "tools/solve/solver.h"
 

@@ -213,7 +213,7 @@ TEST_F(SolveTest, ComputedOrdersPlayOutAsPlayedOnes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
+        resetWorld(testWorld);
         c.build();
         const auto level = loaded();
         solve::Options options;
@@ -270,7 +270,7 @@ TEST_F(SolveTest, CommandLineFaultsEndWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
+        resetWorld(testWorld);
         c.build();
         save();
         const ProgramRun r = run(GLIMMERHAUS_SOLVE, c.args, c.out);

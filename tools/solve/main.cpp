@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/frame_logic.h"
+#include "game/screen_controller.h"
 #include "tools/sim/sim.h"
 #include "tools/solve/solver.h"
 #include "world/level_file.h"

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "game/frame_host.h"
+#include "game/play_frame.h"
 #include "game/play_session.h"
 #include "platform/platform.h"
 #include "world/wrap_add.h"
