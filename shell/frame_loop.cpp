@@ -85,8 +85,13 @@ int runGame(const GameOptions& options, KeyRecording* recording) {
             continue;  // a turn that handled a message draws no frame
         }
         const bool drawing = windowActive == 1;
-        // Play holds its own pace (the frame cap); every other turn is held to 60 per second.
-        pacer.startTurn(!drawing || gameState.screen != SCREEN_PLAY);
+        // Play holds its own pace (the frame cap); every other turn is held to 60 per second, or
+        // 30 while the main menu's carousel rests.
+        const bool resting =
+            gameState.screen == SCREEN_MENU && gameState.menuAngle == gameState.menuAngleTarget;
+        pacer.startTurn(
+            !drawing || gameState.screen != SCREEN_PLAY,
+            resting ? ScreenPacer::RESTING_FRAMES_PER_SECOND : ScreenPacer::FRAMES_PER_SECOND);
         if (drawing) {
             ++frame;
             if (demo) demoKeys.feed(frame);
@@ -97,7 +102,12 @@ int runGame(const GameOptions& options, KeyRecording* recording) {
         if (gameState.quitRequested) break;  // the last frame is never shown
         if (drawing && !takeScreenshots(options, frame)) shotsWritten = false;
         platform::swapBuffers();  // also while minimised and nothing was drawn
-        if (drawing) stats.endFrame();
+        if (drawing && stats.enabled()) {
+            // A software renderer may still be filling the picture's pixels after the swap
+            // returns: the measured work waits for the picture to be finished.
+            finishDrawing();
+            stats.endFrame();
+        }
         if (options.frames > 0 && frame >= options.frames) break;
     }
     shutDownGame();

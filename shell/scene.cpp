@@ -37,6 +37,10 @@ int initScene() {
     return 1;
 }
 
+void finishDrawing() {
+    glFinish();
+}
+
 unsigned framesDrawn = 0;
 
 int drawFrame() {

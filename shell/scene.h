@@ -11,5 +11,9 @@ int initScene();
 // applies the key rules and draws the screen of the moment.
 int drawFrame();
 
+// Waits until every drawing command sent so far has reached the picture (--stats measures whole
+// frames with it).
+void finishDrawing();
+
 // Frames drawn since start; the frame loop's tests read it.
 extern unsigned framesDrawn;

@@ -178,10 +178,19 @@ void lastWords() {
     if (state.modeSwitched) x11::restoreDesktopMode(state.desktop);
 }
 
+// Mesa's software renderer fills the pixels on as many threads as the machine has cores. For the
+// game's small frames, handing the work out and waiting for it costs more processor time than the
+// threads save: drawing on the game's own thread costs least and still keeps every frame well
+// inside its time. Only when the player has not chosen a count (a hardware driver reads none).
+void chooseSoftwareRendererThreads() {
+    if (SDL_getenv("LP_NUM_THREADS") == nullptr) SDL_setenv("LP_NUM_THREADS", "0", 0);
+}
+
 }  // namespace
 
 bool registerWindowClass() {
     if (state.videoStarted) return true;
+    chooseSoftwareRendererThreads();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // Game controllers are a bonus: without the subsystem the keyboard still plays the game.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
