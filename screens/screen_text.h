@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/frame_logic.h"
+#include "game/screen_controller.h"
 
 inline constexpr char GAME_VERSION[] = "1.0";
 

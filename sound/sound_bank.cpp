@@ -10,8 +10,6 @@ const char* const soundFiles[SOUND_COUNT] = {
 const char* const SOUND_INIT_FAILED_MESSAGE = "Dsound Initialization Failed.";
 const char* const SOUND_FILE_FAILED_MESSAGE = "Error opening file";
 
-SoundBank soundBank;
-
 SoundBank::SoundBank() {
     for (int& s : sounds) s = -1;
     for (int& d : duplicates) d = -1;

@@ -64,8 +64,6 @@ struct SoundBank {
     void releaseSlot(int id);
 };
 
-extern SoundBank soundBank;
-
 // The part of loadWav between reading the file and handing the samples to the mixer: the
 // format checked and the `data` chunk's samples converted to the mixing format. 1 when at least
 // one whole frame came out (and no more than the mixer can count), 0 otherwise.

@@ -36,7 +36,7 @@ void burntUp() {
 }
 
 std::unique_ptr<World> levelOf(void (*build)()) {
-    resetWorld();
+    resetWorld(testWorld);
     build();
     auto level = std::make_unique<World>();
     const std::vector<unsigned char> bytes = boardBytes();
@@ -186,7 +186,7 @@ ProgramRun run(const std::string& program, const std::string& args) {
 // completes the level in the simulator in its last frame, not before.
 TEST(Chance, AWinningRunsScriptWinsInTheSimulator) {
     TempDir dir;
-    resetWorld();
+    resetWorld(testWorld);
     mirrorPuzzle(4);
     const std::vector<unsigned char> bytes = boardBytes();
     writeFile("data/level1.map", bytes.data(), bytes.size());
@@ -237,7 +237,7 @@ TEST(Chance, TheProgramPrintsTheSlackOfAKeyScript) {
 
 TEST(Chance, TheProgramRefusesBadArguments) {
     TempDir dir;
-    resetWorld();
+    resetWorld(testWorld);
     shutIn();
     const std::vector<unsigned char> bytes = boardBytes();
     writeFile("data/level1.map", bytes.data(), bytes.size());

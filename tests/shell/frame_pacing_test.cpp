@@ -6,7 +6,10 @@
 
 #include <vector>
 
-#include "game/frame_logic.h"
+#include "game/frame_host.h"
+#include "game/play_frame.h"
+#include "game/screen_controller.h"
+#include "tests/test_world.h"
 #include "world/world.h"
 
 namespace {
@@ -42,7 +45,7 @@ void napOnClock() {
 // A frame whose drawing takes a chosen time.
 struct SlowDrawer : PlayDrawer {
     uint32_t workUs = 0;
-    void drawWorld() override { clock.us += workUs; }
+    void drawWorld(const World&) override { clock.us += workUs; }
 };
 
 class FramePacing : public ::testing::Test {
@@ -51,13 +54,13 @@ class FramePacing : public ::testing::Test {
         clock = VirtualClock{};
         clock.us = 4294960000ull * 1000;  // a few seconds before the tick count wraps
         setWaitClock(WaitClock{readClock, sleepOnClock, 2, napOnClock});
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         gameState.screen = SCREEN_PLAY;
-        setFrameHost(FrameHost{readClock, waitForFrameCap, &drawer, nullptr});
+        testHost = FrameHost{readClock, waitForFrameCap, &drawer, nullptr};
     }
     void TearDown() override {
         setWaitClock(WaitClock{});
-        setFrameHost(FrameHost{});
+        testHost = FrameHost{};
     }
     SlowDrawer drawer;
 };
@@ -86,7 +89,7 @@ TEST_F(FramePacing, PlayFramesStartThirtyMillisecondsApartAndTheWaitIsSlept) {
         std::vector<uint32_t> starts;
         const int frames = 40;
         for (int f = 0; f < frames; ++f) {
-            drawGameScreen();
+            drawGameScreen(testWorld, testSession, testHost);
             starts.push_back(frameTick);
         }
         for (size_t i = 1; i < starts.size(); ++i) {

@@ -110,7 +110,7 @@ TEST_F(SolveTest, TheProgramsSolutionsReplayInTheSimulatorToACompletedLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
+        resetWorld(testWorld);
         c.build();
         save();
         const ProgramRun r = run(GLIMMERHAUS_SOLVE, c.args);

@@ -5,7 +5,8 @@
 #include <memory>
 #include <thread>
 
-#include "game/frame_logic.h"
+#include "game/frame_host.h"
+#include "game/play_session.h"
 #include "platform/platform.h"
 
 namespace chance {
