@@ -65,24 +65,38 @@ class DisplayMode : public ::testing::Test {
         fs::remove_all(folder);
         fs::create_directories(folder / "conf.d");
         std::ofstream(folder / "dummy.conf") << DUMMY_CONFIG;
-        if (!startServer()) {
-            GLIMMER_SKIP_WITHOUT("no X server that can change modes (Xorg's dummy driver)");
-        }
-        // The server may still be setting up when it has named its display.
-        for (int i = 0; i < 50 && display == nullptr; ++i) {
-            display = XOpenDisplay(name.c_str());
-            if (display == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Another server starting at the same moment can take the display number this one
+        // named: then it gives up, and a new one is started.
+        for (int attempt = 0; attempt < 3 && display == nullptr; ++attempt) {
+            stopServer();
+            if (!startServer()) {
+                GLIMMER_SKIP_WITHOUT("no X server that can change modes (Xorg's dummy driver)");
+            }
+            for (int i = 0; i < 50 && display == nullptr; ++i) {
+                display = XOpenDisplay(name.c_str());
+                if (display == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            // A server that lost the number has ended; the display opened is another's.
+            if (display != nullptr && waitpid(server, nullptr, WNOHANG) == server) {
+                server = -1;
+                XCloseDisplay(display);
+                display = nullptr;
+            }
         }
         ASSERT_NE(display, nullptr) << name;
         XSetErrorHandler(countXError);
     }
     void TearDown() override {
         if (display) XCloseDisplay(display);
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
+        stopServer();
         fs::remove_all(folder);
+    }
+
+    void stopServer() {
+        if (server <= 0) return;
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        server = -1;
     }
 
     bool startServer() {
