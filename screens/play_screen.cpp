@@ -19,7 +19,7 @@ void print(const PrintLine& line) {
 }
 
 void drawHeadUpDisplay(const World& world) {
-    drawPanel(0, 0, 640, 36);
+    drawPanel(HUD_PANEL_X, HUD_PANEL_Y, HUD_PANEL_WIDTH, HUD_PANEL_HEIGHT);
     PrintLine lines[HUD_LINE_COUNT];
     hudLines(world.state, bulldozerHeatPercent(world), lines);
     for (const PrintLine& line : lines) print(line);

@@ -241,6 +241,10 @@ TEST(Chance, TheProgramRefusesBadArguments) {
     shutIn();
     const std::vector<unsigned char> bytes = boardBytes();
     writeFile("data/level1.map", bytes.data(), bytes.size());
+    // A move a few days into the play.
+    mkdir("late", 0755);
+    const std::string keys = "1 SPACE down\n2 SPACE up\n9000000 UP down\n";
+    writeFile("late/level01.keys", keys.data(), keys.size());
     struct Case {
         const char* args;
         int exitCode;
@@ -258,6 +262,7 @@ TEST(Chance, TheProgramRefusesBadArguments) {
         {"--levels 1-3 --script tapper:1", 2},
         {"--seed", 2},
         {"--level 1 --late .", 1},
+        {"--level 1 --late late", 1},
         {"--level 1 --late . --script masher:1", 2},
         {"--level 1 --late . --most-late 0", 2},
         {"--speed 3", 2},

@@ -79,6 +79,10 @@ bool load(World& world, int level) {
     return false;
 }
 
+// A key script whose moves start after this frame is refused: each of them would be replayed
+// for as long, again and again.
+constexpr int LATE_FRAME_LIMIT = 1000000;  // over eight hours of play
+
 // The solution's orders started late: one line for the level.
 bool late(const World& world, int level, const std::string& dir, int most) {
     char name[32];
@@ -97,6 +101,12 @@ bool late(const World& world, int level, const std::string& dir, int most) {
         return false;
     }
     const std::vector<chance::Order> orders = chance::ordersOf(events);
+    for (const chance::Order& o : orders) {
+        if (o.frame <= LATE_FRAME_LIMIT) continue;
+        std::fprintf(stderr, "glimmerhaus-chance: %s starts a move after frame %d\n", path.c_str(),
+                     LATE_FRAME_LIMIT);
+        return false;
+    }
     if (!chance::completesLate(world, orders, 0, 0)) {
         std::printf("level %d: the orders of %s do not complete it\n", level, path.c_str());
         return true;
