@@ -50,11 +50,12 @@ bool convertToMixFormat(const uint8_t* data, size_t bytes, int rate, int channel
             const int source = channels == 2 ? c : 0;
             const int64_t a = sampleAt(data, here, source, channels, bits);
             const int64_t b = sampleAt(data, next, source, channels, bits);
-            // Rounded to the nearest, halves away from a.
+            // The step rounded to the nearest, halves away from zero.
             const int64_t step = (b - a) * part;
-            const int64_t value = a + (step >= 0 ? (step + static_cast<int64_t>(mixRate) / 2)
-                                                     : (step - static_cast<int64_t>(mixRate) / 2)) /
-                                          static_cast<int64_t>(mixRate);
+            const int64_t half = static_cast<int64_t>(mixRate) / 2;
+            const int64_t rounded =
+                (step >= 0 ? step + half : step - half) / static_cast<int64_t>(mixRate);
+            const int64_t value = a + rounded;
             out[f * platform::AUDIO_CHANNELS + static_cast<size_t>(c)] =
                 static_cast<int16_t>(value);
         }

@@ -178,7 +178,7 @@ TEST(BmpLoader, UnreadableInputGivesNothing) {
         const void* data;
         size_t size;
     };
-    // Tiny files whose headers claim enormous pictures: refused before anything is allocated for them.
+    // Tiny files whose headers claim enormous pictures: refused before anything is allocated.
     const uint8_t oldHeaderHuge[] = {'B',  'M',  0x2b, 0xb5, 0x0b, 0x0a, 0xff, 0x0a, 0xff,
                                      0xa3, 0xff, 0,    0,    0,    0x0c, 0,    0,    0,
                                      0xff, 0x7f, 0xff, 0xff, 0x01, 0,    0x18, 0};

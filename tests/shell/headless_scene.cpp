@@ -6,7 +6,6 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
-
 bool makeHeadlessContext() {
     static bool made = false;
     if (made) return true;
