@@ -17,8 +17,9 @@ cp -r build-windows-release/data "$package/data"
 cat > "$package/README.txt" <<'TEXT'
 GLIMMERHAUS for Windows (64-bit)
 
-Start glimmerhaus.exe. It runs full screen at 640 x 480; if your display refuses that mode it
-offers to run in a 640 x 480 window instead. Keep the data folder beside glimmerhaus.exe: the
+Start glimmerhaus.exe. It runs full screen at your desktop's resolution, the 4:3 picture centred
+between black bars; Alt+Enter or F11 switches to a window you can resize and back. --windowed
+starts in the window, --mode-switch switches the display to 640 x 480 instead. Keep the data folder beside glimmerhaus.exe: the
 game reads its levels, models, pictures and sounds from there.
 
 Arrow keys drive the bulldozer and turn the menu, ENTER chooses, SPACE continues, ESC goes back

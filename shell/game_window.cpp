@@ -23,6 +23,7 @@ FullScreenPlan plan;
 WindowView view;
 RenderSize renderSize = RenderSize::Auto;
 bool softwareRenderer = false;
+std::string rendererName;
 PictureScaler scaler;
 
 // A desktop this wide gets a window twice the picture's size, so it is not a stamp on it.
@@ -190,12 +191,23 @@ void resizeViewport(int width, int height) {
 
 void setRenderSize(RenderSize size) {
     renderSize = size;
-    softwareRenderer = isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rendererName = name != nullptr ? name : "";
+    softwareRenderer = isSoftwareRenderer(name);
     resizeViewport(view.width, view.height);
 }
 
 const WindowView& windowView() {
     return view;
+}
+
+std::string describePicture() {
+    const std::string area =
+        std::to_string(view.area.width) + " x " + std::to_string(view.area.height);
+    return "picture: " + area + " in a " + std::to_string(view.width) + " x " +
+           std::to_string(view.height) + " window, drawn " +
+           (view.scaled ? "at 640 x 480 and scaled up" : "at its own size") + " (" + rendererName +
+           ")";
 }
 
 void beginPictureFrame() {
@@ -217,6 +229,7 @@ void resetGameWindow() {
     view = WindowView{};
     renderSize = RenderSize::Auto;
     softwareRenderer = false;
+    rendererName.clear();
     viewWidth = 640;
     viewHeight = 480;
 }
