@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -84,6 +85,13 @@ enum class Answer { Ok, Yes, No, NotShown };
 // answers NotShown.
 Answer messageBox(const char* title, const char* text, Icon icon, Buttons buttons);
 
+// Where text the player asked for on the command line goes, as on a terminal: --help to
+// standard output, an option's one-line error to standard error. A Windows program has no
+// console of its own: it writes where it was given a handle (a pipe, a file) or takes the
+// console of the prompt it was started from; nullptr when it has neither (started from
+// Explorer), and the caller shows the text in a message box instead.
+std::FILE* terminalStream(bool error);
+
 // How the game window covers the screen.
 enum class WindowMode {
     Framed,      // caption and border, any size the player drags it to
@@ -133,6 +141,11 @@ void setClockSource(ClockSource source);
 // Gives up the processor for about `ms` milliseconds (the SDL back end may wake a little late;
 // the null back end moves its virtual clock on by exactly `ms`).
 void sleepMs(uint32_t ms);
+// Gives up the processor for a small part of a millisecond: the frame cap naps through its last
+// milliseconds instead of reading the clock in a busy loop. The SDL back end sleeps about 0.2 ms;
+// Windows, whose sleeps are coarse, only yields the rest of its time slice; the null back end
+// moves its virtual clock on by a millisecond.
+void napBriefly();
 // Whether the buffer swap waits for the display's refresh. The game asks for none: its frame cap
 // and the menus' pace set the frame rate, whatever the monitor's rate.
 void setSwapWait(bool wait);

@@ -2,8 +2,7 @@
 
 #include "platform/platform.h"
 #include "render/opengl.h"
-
-uint8_t fullscreen = 1;
+#include "shell/game_app.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ struct FullScreenPlan {
 };
 FullScreenPlan plan;
 
-WindowView view;
+WindowView drawable;
 RenderSize renderSize = RenderSize::Auto;
 bool softwareRenderer = false;
 std::string rendererName;
@@ -40,27 +39,27 @@ void showShutdownError(const char* text) {
 
 // Undo what was built, then tell the player: a full-screen mode is already restored when the
 // message appears.
-int failWith(const char* text) {
-    closeGameWindow();
+int failWith(const WindowState& window, const char* text) {
+    closeGameWindow(window);
     showError(text);
     return 0;
 }
 
 // The picture's place for the drawable as it is now, and the size the scene is drawn with: 640 x
 // 480 scaled up where pixels are dear and the picture is bigger than that, else the real size.
-void layOutPicture() {
-    view.area = fitPicture(view.width, view.height);
+void layOutPicture(ViewSize& view) {
+    drawable.area = fitPicture(drawable.width, drawable.height);
     const bool small =
         renderSize == RenderSize::Small || (renderSize == RenderSize::Auto && softwareRenderer);
-    view.scaled = small && view.area.width > 640;
-    if (view.scaled) {
-        viewWidth = 640;
-        viewHeight = 480;
+    drawable.scaled = small && drawable.area.width > 640;
+    if (drawable.scaled) {
+        view.width = 640;
+        view.height = 480;
         glViewport(0, 0, 640, 480);
     } else {
-        viewWidth = view.area.width;
-        viewHeight = view.area.height;
-        glViewport(view.area.x, view.area.y, view.area.width, view.area.height);
+        view.width = drawable.area.width;
+        view.height = drawable.area.height;
+        glViewport(drawable.area.x, drawable.area.y, drawable.area.width, drawable.area.height);
     }
 }
 
@@ -70,15 +69,15 @@ platform::WindowMode fullScreenMode() {
 
 }  // namespace
 
-int openGameWindow(const char* title, int width, int height, int bits, uint8_t fullscreenRequest,
-                   bool modeSwitch) {
-    fullscreen = fullscreenRequest;
+int openGameWindow(WindowState& window, ViewSize& view, const char* title, int width, int height,
+                   int bits, uint8_t fullscreenRequest, bool modeSwitch) {
+    window.fullscreen = fullscreenRequest;
     plan = FullScreenPlan{modeSwitch, false, width, height, bits};
     if (!platform::registerWindowClass()) {
         showError("Failed To Register The Window Class.");
         return 0;
     }
-    if (fullscreen && modeSwitch) {
+    if (window.fullscreen && modeSwitch) {
         if (platform::changeDisplayMode(width, height, bits)) {
             plan.modeSwitched = true;
         } else {
@@ -92,10 +91,10 @@ int openGameWindow(const char* title, int width, int height, int bits, uint8_t f
                 showError("Program Will Now Close.", platform::Icon::Stop);
                 return 0;
             }
-            fullscreen = 0;
+            window.fullscreen = 0;
         }
     }
-    if (fullscreen) platform::showCursor(false);
+    if (window.fullscreen) platform::showCursor(false);
 
     int framedWidth = width, framedHeight = height;
     int desktopWidth = 0, desktopHeight = 0;
@@ -104,36 +103,38 @@ int openGameWindow(const char* title, int width, int height, int bits, uint8_t f
         framedWidth *= 2;
         framedHeight *= 2;
     }
-    const platform::WindowMode mode = !fullscreen ? platform::WindowMode::Framed : fullScreenMode();
+    const platform::WindowMode mode =
+        !window.fullscreen ? platform::WindowMode::Framed : fullScreenMode();
     const bool switched = mode == platform::WindowMode::ModeSwitch;
     if (!platform::createWindow(title, switched ? width : framedWidth,
                                 switched ? height : framedHeight, mode))
-        return failWith("Window Creation Error.");
+        return failWith(window, "Window Creation Error.");
     haveWindow = true;
-    if (!platform::getDeviceContext()) return failWith("Can't Create A GL Device Context.");
+    if (!platform::getDeviceContext()) return failWith(window, "Can't Create A GL Device Context.");
     haveDeviceContext = true;
     if (!platform::choosePixelFormat(bits, 16))
-        return failWith("Can't Find A Suitable PixelFormat.");
-    if (!platform::setPixelFormat()) return failWith("Can't Set The PixelFormat.");
-    if (!platform::createContext()) return failWith("Can't Create A GL Rendering Context.");
+        return failWith(window, "Can't Find A Suitable PixelFormat.");
+    if (!platform::setPixelFormat()) return failWith(window, "Can't Set The PixelFormat.");
+    if (!platform::createContext()) return failWith(window, "Can't Create A GL Rendering Context.");
     haveContext = true;
-    if (!platform::makeCurrent()) return failWith("Can't Activate The GL Rendering Context.");
+    if (!platform::makeCurrent())
+        return failWith(window, "Can't Activate The GL Rendering Context.");
 
     platform::showWindow();
     int drawableWidth = 0, drawableHeight = 0;
     platform::drawableSize(drawableWidth, drawableHeight);
     if (drawableWidth <= 0) drawableWidth = switched ? width : framedWidth;
     if (drawableHeight <= 0) drawableHeight = switched ? height : framedHeight;
-    resizeViewport(drawableWidth, drawableHeight);
+    resizeViewport(view, drawableWidth, drawableHeight);
     return 1;
 }
 
-void closeGameWindow() {
+void closeGameWindow(const WindowState& window) {
     if (plan.modeSwitched) {
         platform::restoreDisplayMode();
         plan.modeSwitched = false;
     }
-    if (fullscreen) platform::showCursor(true);
+    if (window.fullscreen) platform::showCursor(true);
     if (haveContext) {
         scaler.release();
         if (!platform::releaseCurrent()) showShutdownError("Release Of DC And RC Failed.");
@@ -150,15 +151,15 @@ void closeGameWindow() {
     }
 }
 
-int toggleFullscreen() {
+int toggleFullscreen(WindowState& window) {
     if (!haveWindow) return 0;
-    if (fullscreen) {
+    if (window.fullscreen) {
         if (plan.modeSwitched) {
             platform::restoreDisplayMode();
             plan.modeSwitched = false;
         }
         if (!platform::setWindowMode(platform::WindowMode::Framed)) return 0;
-        fullscreen = 0;
+        window.fullscreen = 0;
         platform::showCursor(true);
         return 1;
     }
@@ -172,64 +173,61 @@ int toggleFullscreen() {
         plan.modeSwitched = false;
         return 0;
     }
-    fullscreen = 1;
+    window.fullscreen = 1;
     platform::showCursor(false);
     return 1;
 }
 
-void resizeViewport(int width, int height) {
+void resizeViewport(ViewSize& view, int width, int height) {
     if (height == 0) height = 1;  // no division by zero in the aspect
-    view.width = width;
-    view.height = height;
-    layOutPicture();
+    drawable.width = width;
+    drawable.height = height;
+    layOutPicture(view);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    applyPerspective();
+    applyPerspective(view);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
 
-void setRenderSize(RenderSize size) {
+void setRenderSize(ViewSize& view, RenderSize size) {
     renderSize = size;
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName = name != nullptr ? name : "";
     softwareRenderer = isSoftwareRenderer(name);
-    resizeViewport(view.width, view.height);
+    resizeViewport(view, drawable.width, drawable.height);
 }
 
 const WindowView& windowView() {
-    return view;
+    return drawable;
 }
 
 std::string describePicture() {
     const std::string area =
-        std::to_string(view.area.width) + " x " + std::to_string(view.area.height);
-    return "picture: " + area + " in a " + std::to_string(view.width) + " x " +
-           std::to_string(view.height) + " window, drawn " +
-           (view.scaled ? "at 640 x 480 and scaled up" : "at its own size") + " (" + rendererName +
-           ")";
+        std::to_string(drawable.area.width) + " x " + std::to_string(drawable.area.height);
+    return "picture: " + area + " in a " + std::to_string(drawable.width) + " x " +
+           std::to_string(drawable.height) + " window, drawn " +
+           (drawable.scaled ? "at 640 x 480 and scaled up" : "at its own size") + " (" +
+           rendererName + ")";
 }
 
 void beginPictureFrame() {
-    if (view.scaled) {
+    if (drawable.scaled) {
         scaler.beginFrame();
         return;
     }
-    glViewport(view.area.x, view.area.y, view.area.width, view.area.height);
+    glViewport(drawable.area.x, drawable.area.y, drawable.area.width, drawable.area.height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // the bars with the picture
 }
 
 void finishPictureFrame() {
-    if (view.scaled) scaler.present(view.width, view.height, view.area);
+    if (drawable.scaled) scaler.present(drawable.width, drawable.height, drawable.area);
 }
 
 void resetGameWindow() {
-    fullscreen = 1;
     plan = FullScreenPlan{};
-    view = WindowView{};
+    drawable = WindowView{};
     renderSize = RenderSize::Auto;
     softwareRenderer = false;
     rendererName.clear();
-    viewWidth = 640;
-    viewHeight = 480;
 }

@@ -10,28 +10,31 @@
 #include <string>
 
 #include "render/picture_view.h"
-#include "screens/camera.h"  // viewWidth, viewHeight and applyPerspective
-#include "shell/options.h"   // RenderSize
+#include "shell/options.h"  // RenderSize
 
-extern uint8_t fullscreen;  // full screen is in force (of either kind)
+struct ViewSize;
+struct WindowState;
 
 // 1 when the window and its context are ready and current; 0 after a failure shown to the player
 // (with what was made released again). width x height is the picture's size and the window's
 // client size (doubled on a desktop 2560 pixels wide or more); `modeSwitch` makes full screen a
-// display mode of that size and `bits`, asked about when the display refuses it.
-int openGameWindow(const char* title, int width, int height, int bits, uint8_t fullscreenRequest,
-                   bool modeSwitch);
-void closeGameWindow();
+// display mode of that size and `bits`, asked about when the display refuses it. Records in the
+// window state whether full screen is in force (of either kind), and the size the scene is drawn
+// with in the view.
+int openGameWindow(WindowState& window, ViewSize& view, const char* title, int width, int height,
+                   int bits, uint8_t fullscreenRequest, bool modeSwitch);
+void closeGameWindow(const WindowState& window);
 // Full screen to the window and back (Alt+Enter, F11), the context, textures and game kept.
 // 1 when switched; 0 when the window or the display mode refused and nothing changed.
-int toggleFullscreen();
+int toggleFullscreen(WindowState& window);
 
-// Takes the drawable's new size: places the picture in it, sets the viewport and the projection.
-void resizeViewport(int width, int height);
+// Takes the drawable's new size: places the picture in it, sets the viewport and the projection,
+// and records in the view the size the scene is drawn with.
+void resizeViewport(ViewSize& view, int width, int height);
 
 // How many pixels the scene is drawn with (RenderSize::Auto asks GL_RENDERER); call with the
 // context current.
-void setRenderSize(RenderSize size);
+void setRenderSize(ViewSize& view, RenderSize size);
 
 // The drawable and the picture's place in it.
 struct WindowView {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "game/frame_logic.h"
+#include "game/screen_controller.h"
 #include "platform/data_file.h"
 #include "platform/input_text.h"
 #include "world/level_file.h"

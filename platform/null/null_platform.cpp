@@ -229,8 +229,15 @@ void setClockSource(ClockSource source) {
 void sleepMs(uint32_t ms) {
     st().tick += ms;
 }
+void napBriefly() {
+    st().tick += 1;
+}
 void setSwapWait(bool wait) {
     st().calls.emplace_back(wait ? "setSwapWait(1)" : "setSwapWait(0)");
+}
+
+std::FILE* terminalStream(bool error) {
+    return error ? stderr : stdout;
 }
 
 std::filesystem::path programFolder() {

@@ -1,8 +1,10 @@
 // SDL2 back end of the small system services: message boxes, the tick count, the program folder.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/message_line.h"
 #include "platform/platform.h"
@@ -71,6 +73,14 @@ void setClockSource(ClockSource source) {
 
 void sleepMs(uint32_t ms) {
     SDL_Delay(ms);
+}
+
+std::FILE* terminalStream(bool error) {
+    return error ? stderr : stdout;
+}
+
+void napBriefly() {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 std::filesystem::path programFolder() {

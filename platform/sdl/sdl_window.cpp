@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_controller.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace platform {
 namespace {
@@ -167,15 +168,25 @@ bool headlessVideoRefused() {
     return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
 }
 
+// Mesa's software renderer fills the pixels on as many threads as the machine has cores. For the
+// game's small frames, handing the work out and waiting for it costs more processor time than the
+// threads save: drawing on the game's own thread costs least and still keeps every frame well
+// inside its time. Only when the player has not chosen a count (a hardware driver reads none).
+void chooseSoftwareRendererThreads() {
+    if (SDL_getenv("LP_NUM_THREADS") == nullptr) SDL_setenv("LP_NUM_THREADS", "0", 0);
+}
+
 }  // namespace
 
 bool registerWindowClass() {
     if (state.videoStarted) return true;
+    chooseSoftwareRendererThreads();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // Game controllers are a bonus: without the subsystem the keyboard still plays the game.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // The screen saver and monitor power-off stay away while the game runs.
     SDL_DisableScreenSaver();
+    x11::watchErrors(nullptr);
     state.videoStarted = true;
     return true;
 }
@@ -322,12 +333,21 @@ bool setPixelFormat() {
 
 bool createContext() {
     if (!state.window) return false;
+    // The X server may refuse the context only once the request has reached it (an indirect
+    // context it cannot make): that too is a context that could not be created.
+    const int errors = x11::errorCount();
     state.context = SDL_GL_CreateContext(state.window);
+    if (state.context && !x11::noErrorsSince(state.window, errors)) {
+        SDL_GL_DeleteContext(state.context);
+        state.context = nullptr;
+    }
     return state.context != nullptr;
 }
 
 bool makeCurrent() {
-    return state.context && SDL_GL_MakeCurrent(state.window, state.context) == 0;
+    const int errors = x11::errorCount();
+    return state.context && SDL_GL_MakeCurrent(state.window, state.context) == 0 &&
+           x11::noErrorsSince(state.window, errors);
 }
 
 bool releaseCurrent() {
@@ -357,6 +377,7 @@ bool destroyWindow() {
 
 void showWindow() {
     if (!state.window) return;
+    x11::gameRunning();
     SDL_ShowWindow(state.window);
     SDL_RaiseWindow(state.window);
 }
@@ -374,6 +395,7 @@ bool peekMessage(Message& out) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) translate(e);
     }
+
     if (state.queue.empty()) return false;
     out = state.queue.front();
     state.queue.pop_front();

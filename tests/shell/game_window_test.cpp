@@ -23,7 +23,7 @@ Calls callsFrom(const std::string& step) {
 class GameWindowTest : public ShellTest {
   protected:
     void TearDown() override {
-        closeGameWindow();
+        closeGameWindow(app->window);
         ShellTest::TearDown();
     }
 };
@@ -61,7 +61,8 @@ TEST_F(GameWindowTest, EachFailingStepUndoesWhatWasBuiltThenTellsThePlayer) {
     for (const FailCase& c : failCases) {
         SetUp();
         null::failStep(c.step);
-        EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1, true), 0) << c.step;
+        EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, true), 0)
+            << c.step;
         Calls expected = c.undone;
         expected.push_back("messageBox");
         EXPECT_EQ(callsFrom(c.step), expected) << c.step;
@@ -76,14 +77,14 @@ TEST_F(GameWindowTest, EachFailingStepUndoesWhatWasBuiltThenTellsThePlayer) {
 
 TEST_F(GameWindowTest, ClassRegistrationFailureReleasesNothing) {
     null::failStep("registerWindowClass");
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1, true), 0);
+    EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, true), 0);
     EXPECT_EQ(callsFrom("registerWindowClass"), Calls{"messageBox"});
     EXPECT_EQ(null::boxes()[0].text, "Failed To Register The Window Class.");
 }
 
 TEST_F(GameWindowTest, RefusedModeAskedAndAnsweredYesRunsInAFramedWindow) {
     null::failStep("changeDisplayMode");
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1, true), 1);
+    EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, true), 1);
     ASSERT_EQ(null::boxes().size(), 1u);
     EXPECT_EQ(null::boxes()[0].title, "Quorr GL");
     EXPECT_EQ(null::boxes()[0].text,
@@ -91,20 +92,20 @@ TEST_F(GameWindowTest, RefusedModeAskedAndAnsweredYesRunsInAFramedWindow) {
               "Mode Instead?");
     EXPECT_EQ(null::boxes()[0].icon, Icon::Exclamation);
     EXPECT_EQ(null::boxes()[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(fullscreen, 0);
+    EXPECT_EQ(app->window.fullscreen, 0);
     EXPECT_EQ(null::callCount("framedWindow"), 1);
     EXPECT_EQ(null::callCount("showCursor(0)"), 0);  // the cursor stays visible
-    EXPECT_EQ(viewWidth, 640);
-    EXPECT_EQ(viewHeight, 480);
+    EXPECT_EQ(app->view.width, 640);
+    EXPECT_EQ(app->view.height, 480);
     // Closing a window never put the display back: it was never changed.
-    closeGameWindow();
+    closeGameWindow(app->window);
     EXPECT_EQ(null::callCount("restoreDisplayMode"), 0);
 }
 
 TEST_F(GameWindowTest, RefusedModeAnsweredNoCloses) {
     null::failStep("changeDisplayMode");
     null::answerQuestions(Answer::No);
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1, true), 0);
+    EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, true), 0);
     ASSERT_EQ(null::boxes().size(), 2u);
     EXPECT_EQ(null::boxes()[1].title, "ERROR");
     EXPECT_EQ(null::boxes()[1].text, "Program Will Now Close.");
@@ -114,18 +115,18 @@ TEST_F(GameWindowTest, RefusedModeAnsweredNoCloses) {
 }
 
 TEST_F(GameWindowTest, FullScreenHidesTheCursorAndRestoresOnClose) {
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1, true), 1);
-    EXPECT_EQ(fullscreen, 1);
+    EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, true), 1);
+    EXPECT_EQ(app->window.fullscreen, 1);
     EXPECT_EQ(null::callCount("modeSwitchWindow"), 1);
     EXPECT_EQ(null::callCount("showCursor(0)"), 1);
     EXPECT_EQ(null::callCount("showWindow"), 1);
-    closeGameWindow();
+    closeGameWindow(app->window);
     Calls expected = {"restoreDisplayMode", "showCursor(1)"};
     expected.insert(expected.end(), fullRelease.begin(), fullRelease.end());
     EXPECT_EQ(callsFrom("showWindow"), expected);
     EXPECT_TRUE(null::boxes().empty());
     // Released handles are not used again.
-    closeGameWindow();
+    closeGameWindow(app->window);
     EXPECT_EQ(null::callCount("destroyWindow"), 1);
 }
 
@@ -133,8 +134,8 @@ TEST_F(GameWindowTest, FullScreenHidesTheCursorAndRestoresOnClose) {
 // display mode changed, the picture as large as fits in the middle.
 TEST_F(GameWindowTest, FullScreenCoversTheDesktopWithoutAModeSwitch) {
     null::setDesktopSize(1920, 1080);
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1, false), 1);
-    EXPECT_EQ(fullscreen, 1);
+    EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, false), 1);
+    EXPECT_EQ(app->window.fullscreen, 1);
     EXPECT_EQ(null::callCount("changeDisplayMode"), 0);
     EXPECT_EQ(null::callCount("desktopWindow"), 1);
     EXPECT_EQ(null::callCount("showCursor(0)"), 1);
@@ -142,9 +143,9 @@ TEST_F(GameWindowTest, FullScreenCoversTheDesktopWithoutAModeSwitch) {
     EXPECT_EQ(windowView().height, 1080);
     EXPECT_EQ(windowView().area.x, 240);
     EXPECT_EQ(windowView().area.width, 1440);
-    EXPECT_EQ(viewWidth, 1440);  // the perspective's aspect stays 4:3
-    EXPECT_EQ(viewHeight, 1080);
-    closeGameWindow();
+    EXPECT_EQ(app->view.width, 1440);  // the perspective's aspect stays 4:3
+    EXPECT_EQ(app->view.height, 1080);
+    closeGameWindow(app->window);
     EXPECT_EQ(null::callCount("restoreDisplayMode"), 0);
     EXPECT_EQ(null::callCount("showCursor(1)"), 1);
     EXPECT_TRUE(null::boxes().empty());
@@ -164,11 +165,11 @@ TEST_F(GameWindowTest, AWindowStartsAt640x480OrTwiceThatOnAWideDesktop) {
     for (const Case& c : cases) {
         SetUp();
         null::setDesktopSize(c.desktopWidth, c.desktopHeight);
-        EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 0, false), 1);
+        EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 0, false), 1);
         EXPECT_EQ(null::callCount("framedWindow"), 1);
         EXPECT_EQ(windowView().width, c.width) << c.desktopWidth;
         EXPECT_EQ(windowView().height, c.height) << c.desktopWidth;
-        closeGameWindow();
+        closeGameWindow(app->window);
     }
 }
 
@@ -177,8 +178,8 @@ TEST_F(GameWindowTest, AWindowStartsAt640x480OrTwiceThatOnAWideDesktop) {
 TEST_F(GameWindowTest, AQuestionNobodyCouldSeeTakesTheWindow) {
     null::failStep("changeDisplayMode");
     null::answerQuestions(Answer::NotShown);
-    EXPECT_EQ(openGameWindow("OGL", 640, 480, 32, 1, true), 1);
-    EXPECT_EQ(fullscreen, 0);
+    EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, true), 1);
+    EXPECT_EQ(app->window.fullscreen, 0);
     EXPECT_EQ(null::callCount("framedWindow"), 1);
     ASSERT_EQ(null::boxes().size(), 1u);
     EXPECT_EQ(null::boxes()[0].title, "Quorr GL");
@@ -202,17 +203,17 @@ TEST_F(GameWindowTest, TogglingSwitchesBetweenFullScreenAndTheWindowKeepingTheCo
     };
     for (const Case& c : cases) {
         SetUp();
-        ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 1, c.modeSwitch), 1);
+        ASSERT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, c.modeSwitch), 1);
         null::failStep("createContext");  // nothing may be made again
-        EXPECT_EQ(toggleFullscreen(), 1);
-        EXPECT_EQ(fullscreen, 0);
+        EXPECT_EQ(toggleFullscreen(app->window), 1);
+        EXPECT_EQ(app->window.fullscreen, 0);
         EXPECT_EQ(callsFrom("showWindow"), c.toWindow) << c.modeSwitch;
-        EXPECT_EQ(toggleFullscreen(), 1);
-        EXPECT_EQ(fullscreen, 1);
+        EXPECT_EQ(toggleFullscreen(app->window), 1);
+        EXPECT_EQ(app->window.fullscreen, 1);
         Calls both = c.toWindow;
         both.insert(both.end(), c.toFullScreen.begin(), c.toFullScreen.end());
         EXPECT_EQ(callsFrom("showWindow"), both) << c.modeSwitch;
-        closeGameWindow();
+        closeGameWindow(app->window);
         EXPECT_EQ(null::callCount("restoreDisplayMode"), c.modeSwitch ? 2 : 0);
     }
 }
@@ -220,11 +221,11 @@ TEST_F(GameWindowTest, TogglingSwitchesBetweenFullScreenAndTheWindowKeepingTheCo
 // A display mode refused on the way back to full screen leaves the game in its window: no
 // question in the middle of play, no window mode changed.
 TEST_F(GameWindowTest, AModeRefusedOnTheWayBackLeavesTheWindowWithoutAQuestion) {
-    ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 1, true), 1);
-    ASSERT_EQ(toggleFullscreen(), 1);
+    ASSERT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, true), 1);
+    ASSERT_EQ(toggleFullscreen(app->window), 1);
     null::failStep("changeDisplayMode");
-    EXPECT_EQ(toggleFullscreen(), 0);
-    EXPECT_EQ(fullscreen, 0);
+    EXPECT_EQ(toggleFullscreen(app->window), 0);
+    EXPECT_EQ(app->window.fullscreen, 0);
     EXPECT_TRUE(null::boxes().empty());
     EXPECT_EQ(null::callCount("setWindowMode(modeSwitch)"), 0);
     EXPECT_EQ(null::callCount("showCursor(0)"), 1);  // only at the start
@@ -248,25 +249,25 @@ TEST_F(GameWindowTest, ThePictureIsDrawnSmallAndScaledUpOnlyWhenAskedAndBigger) 
     for (const Case& c : cases) {
         SetUp();
         null::setDesktopSize(c.desktopWidth, c.desktopHeight);
-        ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 1, false), 1);
-        setRenderSize(c.size);
+        ASSERT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, false), 1);
+        setRenderSize(app->view, c.size);
         SCOPED_TRACE(c.desktopWidth);
         EXPECT_EQ(windowView().scaled, c.scaled);
-        EXPECT_EQ(viewWidth, c.viewWidth);
-        EXPECT_EQ(viewHeight, c.viewHeight);
-        closeGameWindow();
+        EXPECT_EQ(app->view.width, c.viewWidth);
+        EXPECT_EQ(app->view.height, c.viewHeight);
+        closeGameWindow(app->window);
     }
 }
 
 TEST_F(GameWindowTest, SoundsStartAfterTheSceneWithTheMusicLooping) {
-    ASSERT_EQ(startGame(GameOptions{}), 1);
-    EXPECT_EQ(soundBank.soundStatus(SND_MUSIC), 5);  // playing, looping
-    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_GE(soundBank.soundStatus(id), 0) << id;
+    ASSERT_EQ(startGame(*app, GameOptions{}), 1);
+    EXPECT_EQ(app->soundBank.soundStatus(SND_MUSIC), 5);  // playing, looping
+    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_GE(app->soundBank.soundStatus(id), 0) << id;
 }
 
 TEST_F(GameWindowTest, NoSoundDeviceClosesTheWindowThenSaysSo) {
     null::failStep("openAudioDevice");
-    EXPECT_EQ(startGame(GameOptions{}), 0);
+    EXPECT_EQ(startGame(*app, GameOptions{}), 0);
     EXPECT_EQ(callsFrom("showWindow"),
               (Calls{"setSwapWait(0)", "showCursor(1)", "releaseCurrent", "deleteContext",
                      "releaseDeviceContext", "destroyWindow", "messageBox"}));
@@ -279,7 +280,7 @@ TEST_F(GameWindowTest, AMissingSoundFileEndsStartUpAfterTheScene) {
     const std::filesystem::path missing =
         makeGameFolder("glimmerhaus-missing-sound", "data/laser.wav");
     std::filesystem::current_path(missing);
-    int opened = startGame(GameOptions{});
+    int opened = startGame(*app, GameOptions{});
     std::filesystem::current_path(folder);
     std::filesystem::remove_all(missing);
 
@@ -289,16 +290,16 @@ TEST_F(GameWindowTest, AMissingSoundFileEndsStartUpAfterTheScene) {
     EXPECT_EQ(null::boxes()[0].title, "ERROR");
     EXPECT_EQ(null::boxes()[0].text, "Error opening file");
     EXPECT_EQ(null::callCount("destroyWindow"), 1);
-    EXPECT_FALSE(soundBank.device) << "the sound bank is taken down before the message";
-    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_EQ(soundBank.soundStatus(id), -1) << id;
+    EXPECT_FALSE(app->soundBank.device) << "the sound bank is taken down before the message";
+    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_EQ(app->soundBank.soundStatus(id), -1) << id;
 }
 
 TEST_F(GameWindowTest, ShutdownFailuresAreReportedAndTheRestStillReleased) {
-    ASSERT_EQ(openGameWindow("OGL", 640, 480, 32, 0, true), 1);
+    ASSERT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 0, true), 1);
     for (const char* step :
          {"releaseCurrent", "deleteContext", "releaseDeviceContext", "destroyWindow"})
         null::failStep(step);
-    closeGameWindow();
+    closeGameWindow(app->window);
     const char* texts[] = {"Release Of DC And RC Failed.", "Release Rendering Context Failed.",
                            "Release Device Context Failed.", "Could Not Release hWnd."};
     ASSERT_EQ(null::boxes().size(), 4u);

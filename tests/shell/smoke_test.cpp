@@ -218,3 +218,38 @@ TEST_F(FullScreenSmokeTest, GrantedModeGivesATopLeftPopupAskingNothing) {
 }
 
 }  // namespace
+
+// X errors do not end the game inside Xlib with exit code 1: a rendering context the server
+// refuses (an indirect GLX context here) ends start-up with the game's own message, and a window
+// that another program destroys while the game runs ends it at once, with a line saying so.
+TEST_F(SmokeTest, XErrorsEndTheGameWithItsOwnWordsAndExitCodeZero) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> env;
+        bool destroyWindow;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an indirect context",
+         {"LIBGL_ALWAYS_INDIRECT=1"},
+         false,
+         "ERROR: Can't Create A GL Rendering Context.\n"},
+        {"the window destroyed by another program", {}, true, "the game's window has gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Launched game = gamerun::launch(GLIMMERHAUS_BINARY, {"--windowed", "--mute"}, c.env);
+        ASSERT_GT(game.pid, 0);
+        if (c.destroyWindow) {
+            const Window w = waitForWindow(display, "OGL", game.pid);
+            ASSERT_NE(w, 0u);
+            ASSERT_TRUE(waitForMenu(display, w));
+            XDestroyWindow(display, w);
+            XSync(display, False);
+        }
+        EXPECT_EQ(waitForExit(game), 0);
+        const std::string err = drain(game);
+        EXPECT_EQ(err.find("X Error of failed request"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+}

@@ -26,13 +26,18 @@ fs::path solutionKeys;  // levels/solutions/level01.keys, from the command line
 
 constexpr DWORD WAIT_MS = 30000;
 
+// What the game is handed for its standard output and error: nothing, as a program started by
+// another gets by default; pipes, as a command prompt's redirection gives; or nothing and no
+// console either, as a game started from Explorer has.
+enum class Output { Default, Pipes, Detached };
+
 class Game {
   public:
     // Copies the game and its data into a folder of its own, less the files named, and starts it
     // there from another working folder, with `refuseFullscreen` set as the player's display would
     // and `args` on its command line.
     Game(const std::vector<std::string>& missing, bool refuseFullscreen,
-         const std::vector<std::wstring>& args = {}) {
+         const std::vector<std::wstring>& args = {}, Output output = Output::Default) {
         folder_ = fs::temp_directory_path() /
                   ("glimmer_win32_smoke_" + std::to_string(GetCurrentProcessId()));
         fs::remove_all(folder_);
@@ -47,11 +52,28 @@ class Game {
         std::wstring command = L"\"" + (folder_ / "glimmerhaus.exe").wstring() + L"\"";
         for (const std::wstring& arg : args) command += L" \"" + arg + L"\"";
         const std::wstring elsewhere = fs::temp_directory_path().wstring();
-        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                  elsewhere.c_str(), &startup, &process_) != FALSE;
+        HANDLE outWrite = nullptr, errWrite = nullptr;
+        if (output == Output::Pipes) {
+            SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+            CreatePipe(&outRead_, &outWrite, &inherit, 1 << 16);
+            CreatePipe(&errRead_, &errWrite, &inherit, 1 << 16);
+            SetHandleInformation(outRead_, HANDLE_FLAG_INHERIT, 0);
+            SetHandleInformation(errRead_, HANDLE_FLAG_INHERIT, 0);
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdOutput = outWrite;
+            startup.hStdError = errWrite;
+        }
+        const DWORD flags = output == Output::Detached ? DETACHED_PROCESS : 0;
+        started_ =
+            CreateProcessW(nullptr, command.data(), nullptr, nullptr, output == Output::Pipes,
+                           flags, nullptr, elsewhere.c_str(), &startup, &process_) != FALSE;
+        if (outWrite) CloseHandle(outWrite);
+        if (errWrite) CloseHandle(errWrite);
         SetEnvironmentVariableA("GLIMMERHAUS_FULLSCREEN", nullptr);
     }
     ~Game() {
+        if (outRead_) CloseHandle(outRead_);
+        if (errRead_) CloseHandle(errRead_);
         if (started_) {
             if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
                 TerminateProcess(process_.hProcess, 99);
@@ -90,10 +112,24 @@ class Game {
         return static_cast<long>(code);
     }
 
+    // What the game wrote into its pipes, read to their end (once it has exited).
+    std::string out() const { return drain(outRead_); }
+    std::string err() const { return drain(errRead_); }
+
   private:
+    static std::string drain(HANDLE pipe) {
+        std::string text;
+        char buffer[4096];
+        DWORD got = 0;
+        while (pipe && ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            text.append(buffer, got);
+        return text;
+    }
+
     fs::path folder_;
     bool started_ = false;
     PROCESS_INFORMATION process_{};
+    HANDLE outRead_ = nullptr, errRead_ = nullptr;
 };
 
 std::string boxText(HWND box) {
@@ -328,6 +364,50 @@ TEST(WindowsGame, StartUpFailuresShowTheirBoxAfterTheDisplayIsRestored) {
 // "LEVEL COMPLETED!" banner at x = 64 to 576, y = 240 to 272 (upward from the bottom edge, so
 // screen rows 208 to 239) on its panel. The screen is looked at until the banner shows or the
 // game ends; --frames ends the run well after the banner, with exit code 0.
+// A Windows program has no console, yet --help and the one-line option errors reach the player:
+// into the pipes a command prompt's redirection hands it, or, started with neither handles nor a
+// console (from Explorer), in a message box titled "glimmerhaus"; the exit codes are the same.
+TEST(WindowsGame, HelpAndOptionErrorsReachThePlayerWithoutAConsole) {
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> args;
+        Output output;
+        long exitCode;
+        const char* text;  // the start of what the pipe or the box shows
+    };
+    const Case cases[] = {
+        {"--help into a pipe", {L"--help"}, Output::Pipes, 0, "usage: glimmerhaus [options]"},
+        {"a bad option into a pipe",
+         {L"--bogus"},
+         Output::Pipes,
+         2,
+         "glimmerhaus: unknown option '--bogus' (--help lists them)"},
+        {"--help from Explorer", {L"--help"}, Output::Detached, 0, "usage: glimmerhaus [options]"},
+        {"a bad value from Explorer",
+         {L"--volume", L"200"},
+         Output::Detached,
+         2,
+         "glimmerhaus: bad value '200' for --volume (0-100)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game({}, false, c.args, c.output);
+        ASSERT_TRUE(game.started());
+        if (c.output == Output::Pipes) {
+            EXPECT_EQ(game.waitForExit(), c.exitCode);
+            const std::string text = c.exitCode == 0 ? game.out() : game.err();
+            EXPECT_EQ(text.substr(0, std::strlen(c.text)), c.text) << text;
+            EXPECT_EQ(c.exitCode == 0 ? game.err() : game.out(), "");
+            continue;
+        }
+        HWND box = game.waitForWindow("#32770", "glimmerhaus");
+        ASSERT_NE(box, nullptr) << "no message box";
+        EXPECT_EQ(boxText(box).substr(0, std::strlen(c.text)), c.text);
+        pressEnter(box);
+        EXPECT_EQ(game.waitForExit(), c.exitCode);
+    }
+}
+
 TEST(WindowsGame, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
     std::ifstream solution(solutionKeys);
     ASSERT_TRUE(solution) << solutionKeys.string();
