@@ -35,6 +35,13 @@ int SoundBank::loadWav(int id, const char* file) {
     // A slot loaded again lets go of its old samples, and of the copies still playing them.
     releaseSlot(id);
 
+    if (id == SND_MUSIC && streamMusic && music.open(file)) {
+        sounds[id] = mixer.createStreamBuffer(&music);
+        if (sounds[id] >= 0) return 1;
+        music.close();
+        return 0;
+    }
+
     std::vector<uint8_t> bytes;
     WaveChunks chunks;
     std::vector<int16_t> converted;
@@ -127,6 +134,7 @@ void SoundBank::releaseSlot(int id) {
     }
     // Only now that no buffer plays them may the samples go.
     samples[id] = std::vector<int16_t>();
+    if (id == SND_MUSIC) music.close();
 }
 
 int SoundBank::releaseSounds() {
