@@ -49,7 +49,3 @@ int restartLevel(World& world) {
     world.state.briefing = 0;
     return 1;
 }
-
-int startLevel(int levelNumber) {
-    return startLevel(theWorld, levelNumber);
-}

@@ -11,9 +11,8 @@ struct World;
 int readLevelFile(LevelGrid& grid, const char* path);
 
 // Loads level n from its file into the world (world/level_file.h says what a load does): 1 on
-// success, 0 on failure. The form without a world loads into theWorld.
+// success, 0 on failure.
 int startLevel(World& world, int levelNumber);
-int startLevel(int levelNumber);
 
 // The level in play from its file again, as R restarts it: loaded like any level, then with the
 // lives it had and no dialog pending. 1 on success; 0, with the world untouched, when the file

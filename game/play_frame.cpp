@@ -1,28 +1,15 @@
 // One frame of the in-game screen: its order of work, with the drawing left to the PlayDrawer.
+#include "game/play_frame.h"
+
 #include <cmath>
 #include <limits>
 
-#include "game/frame_logic.h"
-#include "game/input_state.h"
+#include "game/frame_host.h"
+#include "game/play_session.h"
 #include "game/undo_history.h"
 #include "world/sound_ids.h"
 #include "world/world.h"
 #include "world/wrap_add.h"
-
-constinit UndoHistory theUndoHistory;
-
-namespace {
-constexpr PlaySession gameSession() {
-    PlaySession session;
-    session.undo = &theUndoHistory;
-    return session;
-}
-}  // namespace
-
-constinit PlaySession theSession = gameSession();
-uint32_t& frameTick = theSession.frameTick;
-uint32_t& lastSecondTick = theSession.lastSecondTick;
-TraceReport& lastTrace = theSession.lastTrace;
 
 namespace {
 
@@ -66,10 +53,6 @@ void easeCameraFollow(const World& world, PlaySession& session) {
         clampStep(CAMERA_FOLLOW_FACTOR * (session.cameraFollowY + y + b->slideY));
 }
 
-void easeCameraFollow() {
-    easeCameraFollow(theWorld, theSession);
-}
-
 void beamSoundAndPulse(World& world) {
     BeamPath& beam = world.beam;
     if (beam.pathSum != beam.lastPathSum && beam.lastPathSum != 0) {
@@ -78,10 +61,6 @@ void beamSoundAndPulse(World& world) {
     if (beam.firstNode == nullptr) return;
     advancePulse(beam.red, beam.redDir, 0.2025f, 1.0, 0.7f);
     advancePulse(beam.alpha, beam.alphaDir, 0.01f, 1.0, 0.8f);
-}
-
-void beamSoundAndPulse() {
-    beamSoundAndPulse(theWorld);
 }
 
 int bulldozerHeatPercent(const World& world) {
@@ -94,10 +73,6 @@ int bulldozerHeatPercent(const World& world) {
     if (heat >= 2147483648.0f) return std::numeric_limits<int>::max();
     if (heat <= -2147483648.0f) return std::numeric_limits<int>::min();
     return static_cast<int>(heat);
-}
-
-int bulldozerHeatPercent() {
-    return bulldozerHeatPercent(theWorld);
 }
 
 void drawGameScreen(World& world, PlaySession& session, const FrameHost& host) {
@@ -117,9 +92,9 @@ void drawGameScreen(World& world, PlaySession& session, const FrameHost& host) {
     }
     draw.drawBackdrop();
     easeCameraFollow(world, session);
-    draw.setCamera();
+    draw.setCamera(session);
     draw.drawFloor();
-    draw.drawWorld();
+    draw.drawWorld(world);
 
     // The trace heats what the beam meets, every frame, whatever the overlay shows.
     world.beam.resetBeam();
@@ -128,18 +103,14 @@ void drawGameScreen(World& world, PlaySession& session, const FrameHost& host) {
         session.lastTrace.called = true;
         session.lastTrace.result = world.beam.traceBeam();
         beamSoundAndPulse(world);
-        if (world.beam.firstNode != nullptr) draw.drawBeam();
+        if (world.beam.firstNode != nullptr) draw.drawBeam(world);
     }
-    draw.drawOverlay();
+    draw.drawOverlay(world);
     draw.flush();
 
     world.grid.stepWorld();
     if (game.dead == 0) world.dozer.checkHeat();
     holdFrame(session, host);
-}
-
-void drawGameScreen() {
-    drawGameScreen(theWorld, theSession, frameHost());
 }
 
 void resetGameLogic(World& world, PlaySession& session) {
@@ -148,8 +119,4 @@ void resetGameLogic(World& world, PlaySession& session) {
     session = PlaySession{};
     session.undo = undo;
     if (undo != nullptr) undo->clear();
-}
-
-void resetGameLogic() {
-    resetGameLogic(theWorld, theSession);
 }

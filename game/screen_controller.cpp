@@ -1,8 +1,11 @@
 // The screen controller: each frame's key rules for the screen in force, the engine and alarm
 // sounds, the key snapshot, and the one screen that is drawn.
-#include "game/frame_logic.h"
-#include "game/input_state.h"
+#include "game/screen_controller.h"
+
+#include "game/frame_host.h"
 #include "game/level_load.h"
+#include "game/play_frame.h"
+#include "game/play_session.h"
 #include "game/undo_history.h"
 #include "platform/platform.h"
 #include "world/sound_ids.h"
@@ -10,8 +13,6 @@
 #include "world/wrap_add.h"
 
 namespace {
-
-FrameHost programHost;
 
 // One frame's world, session and host, as every rule below works on them.
 struct Frame {
@@ -186,24 +187,17 @@ void drawScreen(const Frame& f) {
         drawGameScreen(f.world, f.session, f.host);
     } else if (screen == SCREEN_MENU) {
         advanceMenuClocks(f);
-        if (f.host.screens != nullptr) f.host.screens->drawMenuScreen();
+        if (f.host.screens != nullptr) f.host.screens->drawMenuScreen(f.world, f.session);
     } else if (screen == SCREEN_CREDITS) {
         game.spinAngle += 1.0f;
         if (f.host.screens != nullptr) f.host.screens->drawCreditsScreen();
     } else if (isHelpPage(screen)) {
         game.spinAngle += 1.0f;
-        if (f.host.screens != nullptr) f.host.screens->drawHelpScreen();
+        if (f.host.screens != nullptr) f.host.screens->drawHelpScreen(f.world);
     }
 }
 
 }  // namespace
-
-void setFrameHost(const FrameHost& newHost) {
-    programHost = newHost;
-}
-const FrameHost& frameHost() {
-    return programHost;
-}
 
 void runScreenController(World& world, PlaySession& session, const FrameHost& host) {
     const Frame f{world, session, host};
@@ -240,8 +234,4 @@ void runScreenController(World& world, PlaySession& session, const FrameHost& ho
     }
 
     drawScreen(f);
-}
-
-void runScreenController() {
-    runScreenController(theWorld, theSession, programHost);
 }

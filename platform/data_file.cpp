@@ -78,6 +78,19 @@ DataFileStatus readDataFile(const char* path, size_t limit, std::vector<uint8_t>
     return noteRead(path, readWhole(path, limit, bytes));
 }
 
+DataFileStatus readDataFileRange(const char* path, size_t limit, uint64_t offset, void* buffer,
+                                 size_t size, size_t& got, uint64_t& fileSize) {
+    got = 0;
+    fileSize = 0;
+    SystemFile file(path);
+    if (file.status() != DataFileStatus::Read) return file.status();
+    fileSize = file.reportedSize();
+    if (fileSize > limit) return DataFileStatus::TooLarge;
+    if (!file.seekTo(offset)) return DataFileStatus::ReadError;
+    return file.readUpTo(static_cast<uint8_t*>(buffer), size, got) ? DataFileStatus::Read
+                                                                   : DataFileStatus::ReadError;
+}
+
 DataFileStatus readDataFileStart(const char* path, void* buffer, size_t size, size_t& got) {
     got = 0;
     SystemFile file(path);

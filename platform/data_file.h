@@ -44,6 +44,12 @@ void clearLastDataFile();
 // regular file"), for a one-line message.
 const char* dataFileStatusText(DataFileStatus status);
 
+// Reads at most `size` bytes from `offset` bytes into a regular file of at most `limit` bytes,
+// for a file played as it goes (the music): `got` tells how many there were and `fileSize` the
+// size the system reports. Like the whole-file reads it refuses what is not a regular file.
+DataFileStatus readDataFileRange(const char* path, size_t limit, uint64_t offset, void* buffer,
+                                 size_t size, size_t& got, uint64_t& fileSize);
+
 // A read-only stdio stream over `size` bytes at `data` (which must outlive it), for the readers
 // written against FILE*; nullptr when the system cannot make one. Closed with std::fclose.
 std::FILE* openMemoryStream(void* data, size_t size);

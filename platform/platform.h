@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -21,13 +22,16 @@ enum : uint32_t {
     MSG_ACTIVATE = 0x0006,    // wParam high word: 1 while minimised, 0 otherwise
     MSG_CLOSE = 0x0010,       // the player asked to close the window
     MSG_QUIT = 0x0012,        // wParam: exit code; posted by postQuit
-    MSG_KEYDOWN = 0x0100,     // wParam: virtual-key code
+    MSG_KEYDOWN = 0x0100,     // wParam: virtual-key code; lParam bit 30: the key was down already
     MSG_KEYUP = 0x0101,       // wParam: virtual-key code
     MSG_SYSKEYDOWN = 0x0104,  // a key while ALT is held, or F10
     MSG_SYSKEYUP = 0x0105,
     MSG_SYSCOMMAND = 0x0112,  // wParam: SYSCMD_*
     MSG_MOUSEMOVE = 0x0200,   // lParam: x (low word), y (high word), unsigned 16 bit
 };
+
+// lParam bit of a key message repeated while the key is held.
+constexpr uint32_t KEY_REPEAT_BIT = 1u << 30;
 
 enum : uint32_t {
     SYSCMD_SCREENSAVE = 0xF140,
@@ -67,23 +71,50 @@ enum : uint8_t {
     KEY_Z = 0x5A,  // take the last order back (as BACKSPACE)
     KEY_F1 = 0x70,
     KEY_F10 = 0x79,
+    KEY_F11 = 0x7A,
     KEY_OEM_5 = 0xDC,  // the backslash key: zoom drag modifier
 };
 
 enum class Icon { Exclamation, Stop, Information };
 enum class Buttons { Ok, YesNo };
-enum class Answer { Ok, Yes, No };
+// NotShown: no box could be shown at all (no display, no way to draw one), so nobody answered.
+enum class Answer { Ok, Yes, No, NotShown };
 
 // Message box without owner. With GLIMMERHAUS_MESSAGES=stderr it prints "TITLE: text" on one
-// line instead and answers Yes/Ok; when no box can be shown it prints to stderr as well.
+// line instead and answers Yes/Ok; when no box can be shown it prints to stderr as well and
+// answers NotShown.
 Answer messageBox(const char* title, const char* text, Icon icon, Buttons buttons);
+
+// Where text the player asked for on the command line goes, as on a terminal: --help to
+// standard output, an option's one-line error to standard error. A Windows program has no
+// console of its own: it writes where it was given a handle (a pipe, a file) or takes the
+// console of the prompt it was started from; nullptr when it has neither (started from
+// Explorer), and the caller shows the text in a message box instead.
+std::FILE* terminalStream(bool error);
+
+// How the game window covers the screen.
+enum class WindowMode {
+    Framed,      // caption and border, any size the player drags it to
+    Desktop,     // borderless over the whole monitor, at the desktop's own resolution
+    ModeSwitch,  // over the screen in the display mode changeDisplayMode found
+};
 
 // Window life cycle, step by step so the shell can report each failure on its own.
 bool registerWindowClass();
 bool changeDisplayMode(int width, int height, int bits);  // full screen; false when refused
 void restoreDisplayMode();
 void showCursor(bool visible);
-bool createWindow(const char* title, int width, int height, bool fullscreen);
+// width x height is the framed window's client size (and the switched mode's size); a window
+// made full screen keeps it for when it is framed again.
+bool createWindow(const char* title, int width, int height, WindowMode mode);
+// Takes the standing window (and its context) to another mode; a size message follows with the
+// new drawable size. For ModeSwitch, changeDisplayMode must have been accepted first.
+bool setWindowMode(WindowMode mode);
+// The primary monitor's desktop size in pixels (640 x 480 when it cannot be told).
+void desktopSize(int& width, int& height);
+// The window's drawable size in real pixels (bigger than its size in points on a scaled
+// desktop). Size messages carry it, and mouse positions are counted in the same pixels.
+void drawableSize(int& width, int& height);
 bool getDeviceContext();
 bool choosePixelFormat(int colourBits, int depthBits);  // double-buffered RGBA
 bool setPixelFormat();
@@ -110,6 +141,11 @@ void setClockSource(ClockSource source);
 // Gives up the processor for about `ms` milliseconds (the SDL back end may wake a little late;
 // the null back end moves its virtual clock on by exactly `ms`).
 void sleepMs(uint32_t ms);
+// Gives up the processor for a small part of a millisecond: the frame cap naps through its last
+// milliseconds instead of reading the clock in a busy loop. The SDL back end sleeps about 0.2 ms;
+// Windows, whose sleeps are coarse, only yields the rest of its time slice; the null back end
+// moves its virtual clock on by a millisecond.
+void napBriefly();
 // Whether the buffer swap waits for the display's refresh. The game asks for none: its frame cap
 // and the menus' pace set the frame rate, whatever the monitor's rate.
 void setSwapWait(bool wait);

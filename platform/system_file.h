@@ -25,6 +25,8 @@ class SystemFile {
     uint64_t reportedSize() const { return size_; }
     // Reads until `size` bytes are in or the file ends; false when the system fails.
     bool readUpTo(uint8_t* buffer, size_t size, size_t& got);
+    // Moves the read position to `offset` bytes from the start; false when the system fails.
+    bool seekTo(uint64_t offset);
 
   private:
     intptr_t handle_ = -1;  // file descriptor or HANDLE; -1 when nothing is open

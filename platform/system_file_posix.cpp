@@ -44,6 +44,11 @@ bool SystemFile::readUpTo(uint8_t* buffer, size_t size, size_t& got) {
     return true;
 }
 
+bool SystemFile::seekTo(uint64_t offset) {
+    if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+    return lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
 std::FILE* openMemoryStream(void* data, size_t size) {
     return fmemopen(data, size, "rb");
 }

@@ -5,7 +5,7 @@
 #include "render/model.h"
 #include "render/opengl.h"
 #include "render/text.h"
-#include "world/game_state.h"
+#include "world/world.h"
 
 namespace {}  // namespace
 
@@ -53,7 +53,7 @@ void drawPanel(int32_t x, int32_t y, int32_t width, int32_t height) {
     glEnable(GL_DEPTH_TEST);
 }
 
-void drawEmblem(int32_t x, int32_t y, float scale) {
+void drawEmblem(const World& world, int32_t x, int32_t y, float scale) {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -65,7 +65,7 @@ void drawEmblem(int32_t x, int32_t y, float scale) {
     glScalef(scale, scale, scale);
     // The emblem is built lying in the ground plane; the turn about x stands it up facing us.
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(2.0f * std::sin(0.2f * gameState.spinAngle), 0.0f, 1.0f, 0.0f);
+    glRotatef(2.0f * std::sin(0.2f * world.state.spinAngle), 0.0f, 1.0f, 0.0f);
     // Pure addition: the black of the emblem adds nothing, so its faces need no depth order.
     glBlendFunc(GL_ONE, GL_ONE);
     glEnable(GL_BLEND);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct World;
+
 // The full-screen backdrop every screen draws first: the backdrop picture on an opaque white
 // quad with normal (0, 0, 1) at the far end of the overlay's depth range (z = -100), lit by the
 // scene light. Leaves the overlay projection and the model-view translation in place; the
@@ -17,6 +19,6 @@ void drawBackdrop();
 void drawPanel(int32_t x, int32_t y, int32_t width, int32_t height);
 
 // Draws the emblem model standing up, its origin at (x, y), enlarged by scale, added onto the
-// picture; it swings by 2 x sin(0.2 x spinAngle) degrees. Leaves back-face culling on and the
-// blend function at (one, one).
-void drawEmblem(int32_t x, int32_t y, float scale);
+// picture; it swings by 2 x sin(0.2 x spinAngle) degrees with the world's spinAngle. Leaves
+// back-face culling on and the blend function at (one, one).
+void drawEmblem(const World& world, int32_t x, int32_t y, float scale);

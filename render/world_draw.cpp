@@ -1,5 +1,6 @@
 #include "render/world_draw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/model.h"
@@ -416,7 +417,11 @@ void drawBeam(const BeamPath& path) {
     glPushMatrix();
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
-    glLineWidth(path.lineWidth);
+    // The width is counted in the 640 x 480 picture's pixels, so a bigger picture has a beam as
+    // broad for its size.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glLineWidth(path.lineWidth * static_cast<float>(std::max(viewport[3], 1)) / 480.0f);
     // The last model drawn leaves its texture bound; the beam is plain light.
     glBindTexture(GL_TEXTURE_2D, 0);
     // One line list for the whole beam, each segment placed at its square. A node with a side

@@ -1,40 +1,37 @@
 #include "screens/camera.h"
 
-#include "game/input_state.h"
+#include "game/play_session.h"
 #include "render/opengl.h"
 
-int viewWidth = 640;
-int viewHeight = 480;
-
-void applyPerspective() {
-    gluPerspective(60.0, static_cast<double>(viewWidth) / static_cast<double>(viewHeight), 1.0,
+void applyPerspective(const ViewSize& view) {
+    gluPerspective(60.0, static_cast<double>(view.width) / static_cast<double>(view.height), 1.0,
                    5000.0);
 }
 
-void setPlayCamera() {
+void setPlayCamera(const PlaySession& session, const ViewSize& view) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    applyPerspective();
-    glTranslatef(0.0f, 0.0f, cameraZoom);
+    applyPerspective(view);
+    glTranslatef(0.0f, 0.0f, session.cameraZoom);
     // At rest on the bulldozer this is (-(its world x), its world z, 0).
-    glTranslatef(cameraFollowX + 40.0f, -cameraFollowY - 40.0f, 0.0f);
-    glRotatef(cameraPitch, 1.0f, 0.0f, 0.0f);
-    glRotatef(cameraYaw, 0.0f, 1.0f, 0.0f);
-    glRotatef(cameraRoll, 0.0f, 0.0f, 1.0f);
+    glTranslatef(session.cameraFollowX + 40.0f, -session.cameraFollowY - 40.0f, 0.0f);
+    glRotatef(session.cameraPitch, 1.0f, 0.0f, 0.0f);
+    glRotatef(session.cameraYaw, 0.0f, 1.0f, 0.0f);
+    glRotatef(session.cameraRoll, 0.0f, 0.0f, 1.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
 
-void setScreenView() {
+void setScreenView(const ViewSize& view) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    applyPerspective();
+    applyPerspective(view);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void restCameraOn(int column, int row) {
-    cameraFollowX = static_cast<float>(-4 * column);
-    cameraFollowY = static_cast<float>(-4 * row);
+void restCameraOn(PlaySession& session, int column, int row) {
+    session.cameraFollowX = static_cast<float>(-4 * column);
+    session.cameraFollowY = static_cast<float>(-4 * row);
 }

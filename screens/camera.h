@@ -4,21 +4,27 @@
 // transforms and the light stays put in the world), and the plain 3D view of the other screens.
 #pragma once
 
-// The client size last given to the viewport; the perspective's aspect follows it.
-extern int viewWidth;
-extern int viewHeight;  // never below 1
+struct PlaySession;
+
+// The client size last given to the viewport; the perspective's aspect follows it. The game's is
+// the shell's, kept in step with the window.
+struct ViewSize {
+    int width = 640;
+    int height = 480;  // never below 1
+};
 
 // Multiplies the current matrix by the perspective. Selects and resets nothing itself.
-void applyPerspective();
+void applyPerspective(const ViewSize& view);
 
-// Projection = perspective, then the zoom, the follow offsets (cameraFollowX, cameraFollowY) and
-// the turns (cameraPitch about x, cameraYaw about y, cameraRoll about z); model-view = identity.
-void setPlayCamera();
+// Projection = perspective, then the session's zoom, follow offsets (cameraFollowX,
+// cameraFollowY) and turns (cameraPitch about x, cameraYaw about y, cameraRoll about z);
+// model-view = identity.
+void setPlayCamera(const PlaySession& session, const ViewSize& view);
 
 // Projection = perspective, model-view = identity, no texture bound: the eye at the origin
 // looking along -z, as the menu, credits and help pages draw their models.
-void setScreenView();
+void setScreenView(const ViewSize& view);
 
 // The follow offsets as the easing leaves them once the camera has settled on square (column,
 // row) with the bulldozer at rest there: the gallery, the benchmarks and the tests start so.
-void restCameraOn(int column, int row);
+void restCameraOn(PlaySession& session, int column, int row);

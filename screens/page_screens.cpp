@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/play_session.h"
 #include "render/model.h"
 #include "render/opengl.h"
 #include "render/overlay.h"
 #include "render/text.h"
 #include "screens/screens.h"
-#include "world/game_state.h"
+#include "world/world.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ void print(const PageLine& line) {
 }
 
 // Every page starts the same way: cleared, filled polygons, the backdrop, then the 3D view.
-void startPage() {
+void startPage(const ViewSize& view) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     drawBackdrop();
-    setScreenView();
+    setScreenView(view);
 }
 
 // The two translucent menu models: unlit, added onto the picture behind them.
@@ -41,9 +42,9 @@ void drawGlowing(int slot) {
     glDisable(GL_BLEND);
 }
 
-void drawMenuModels() {
+void drawMenuModels(const World& world, const PlaySession& session) {
     // The sway keeps real time: radians from the tick count times the single-precision 0.005.
-    const double t = static_cast<double>(frameTick) * static_cast<double>(0.005f);
+    const double t = static_cast<double>(session.frameTick) * static_cast<double>(0.005f);
     const float s = static_cast<float>(std::sin(t));
     const float c = static_cast<float>(std::cos(t));
 
@@ -59,7 +60,7 @@ void drawMenuModels() {
     // Lit and opaque; the colour left at (1, 1, 1, 0.5) gives it a white material.
     glPushMatrix();
     glTranslatef(0.0f, -0.5f, -10.0f);
-    glRotatef(gameState.menuAngle + 90.0f, 0.0f, 1.0f, 0.0f);
+    glRotatef(world.state.menuAngle + 90.0f, 0.0f, 1.0f, 0.0f);
     glRotatef(s, 1.0f, 0.0f, 0.0f);
     glRotatef(c, 0.0f, 1.0f, 0.0f);
     glRotatef(s, 1.0f, 0.0f, 1.0f);
@@ -68,7 +69,7 @@ void drawMenuModels() {
 
     // Flattened into the screen plane, hovering near the top.
     const float turn =
-        static_cast<float>(std::sin(static_cast<double>(frameTick) * double{0.006666667f}));
+        static_cast<float>(std::sin(static_cast<double>(session.frameTick) * double{0.006666667f}));
     glPushMatrix();
     glTranslatef(2.0f * c, c + 20.0f, -50.0f);
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
@@ -79,8 +80,8 @@ void drawMenuModels() {
     glPopMatrix();
 }
 
-void drawHelpModel(const HelpModel& model) {
-    const ModelTurn turn = helpModelTurn(model, gameState.spinAngle);
+void drawHelpModel(const HelpModel& model, float spinAngle) {
+    const ModelTurn turn = helpModelTurn(model, spinAngle);
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(-25.0f, model.y, -40.0f);
@@ -94,52 +95,43 @@ void drawHelpModel(const HelpModel& model) {
     glPopMatrix();
 }
 
-struct PageScreens final : ScreenDrawer {
-    void drawMenuScreen() override {
-        startPage();
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        drawMenuModels();
-        char version[LINE_BUFFER];
-        std::snprintf(version, sizeof version, "v%s", GAME_VERSION);
-        setColour(VERSION_GREEN);
-        drawText(versionX(static_cast<int>(std::strlen(version))), 0, version, NOTE_SCALE);
-        glFlush();
-    }
-
-    void drawCreditsScreen() override {
-        startPage();
-        PrintLine lines[CREDITS_LINE_COUNT];
-        creditsLines(lines);
-        for (const PrintLine& line : lines) {
-            setColour(line.colour);
-            drawText(line.x, line.y, line.text, line.scale);
-        }
-        glFlush();
-    }
-
-    void drawHelpScreen() override {
-        startPage();
-        if (const HelpPage* page = helpPage(gameState.screen)) {
-            for (int i = 0; i < page->lineCount; ++i) print(page->lines[i]);
-            setColour(TEXT_WHITE);
-            for (int i = 0; i < page->modelCount; ++i) drawHelpModel(page->models[i]);
-            for (int i = 0; i < page->captionCount; ++i) print(page->captions[i]);
-            PageLine marks[PAGE_MARK_MAX];
-            const int count = pageMarks(gameState.screen, marks);
-            for (int i = 0; i < count; ++i) print(marks[i]);
-        }
-        glFlush();
-    }
-};
-
 }  // namespace
 
-ScreenDrawer& otherScreens() {
-    static PageScreens screens;
-    return screens;
+void PageScreens::drawMenuScreen(const World& world, const PlaySession& session) {
+    startPage(view_);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    drawMenuModels(world, session);
+    char version[LINE_BUFFER];
+    std::snprintf(version, sizeof version, "v%s", GAME_VERSION);
+    setColour(VERSION_GREEN);
+    drawText(versionX(static_cast<int>(std::strlen(version))), 0, version, NOTE_SCALE);
+    glFlush();
 }
 
-void installScreens(FrameHost& host) {
-    host.play = &playScreen();
-    host.screens = &otherScreens();
+void PageScreens::drawCreditsScreen() {
+    startPage(view_);
+    PrintLine lines[CREDITS_LINE_COUNT];
+    creditsLines(lines);
+    for (const PrintLine& line : lines) {
+        setColour(line.colour);
+        drawText(line.x, line.y, line.text, line.scale);
+    }
+    glFlush();
+}
+
+void PageScreens::drawHelpScreen(const World& world) {
+    startPage(view_);
+    const int32_t screen = world.state.screen;
+    if (const HelpPage* page = helpPage(screen)) {
+        for (int i = 0; i < page->lineCount; ++i) print(page->lines[i]);
+        setColour(TEXT_WHITE);
+        for (int i = 0; i < page->modelCount; ++i) {
+            drawHelpModel(page->models[i], world.state.spinAngle);
+        }
+        for (int i = 0; i < page->captionCount; ++i) print(page->captions[i]);
+        PageLine marks[PAGE_MARK_MAX];
+        const int count = pageMarks(screen, marks);
+        for (int i = 0; i < count; ++i) print(marks[i]);
+    }
+    glFlush();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/play_frame.h"
 #include "render/opengl.h"
 #include "render/overlay.h"
 #include "render/text.h"
@@ -17,21 +18,21 @@ void print(const PrintLine& line) {
     drawText(line.x, line.y, line.text, line.scale);
 }
 
-void drawHeadUpDisplay() {
-    drawPanel(0, 0, 640, 36);
+void drawHeadUpDisplay(const World& world) {
+    drawPanel(HUD_PANEL_X, HUD_PANEL_Y, HUD_PANEL_WIDTH, HUD_PANEL_HEIGHT);
     PrintLine lines[HUD_LINE_COUNT];
-    hudLines(gameState, bulldozerHeatPercent(), lines);
+    hudLines(world.state, bulldozerHeatPercent(world), lines);
     for (const PrintLine& line : lines) print(line);
-    if (!showsBanner(gameState)) return;
+    if (!showsBanner(world.state)) return;
     drawPanel(0, 200, 640, 80);
     PrintLine banner[BANNER_LINE_MAX];
-    const int count = bannerLines(gameState, banner);
+    const int count = bannerLines(world.state, banner);
     for (int i = 0; i < count; ++i) print(banner[i]);
 }
 
-void drawDialog(const char* text) {
+void drawDialog(const World& world, const char* text) {
     drawPanel(0, 155, 640, 165);
-    drawEmblem(48, 288, 50);
+    drawEmblem(world, 48, 288, 50);
     // The text is printed from a work copy, a line at a time through the line buffer.
     char work[DIALOG_TEXT_SIZE];
     const size_t length = strnlen(text, DIALOG_TEXT_SIZE - 1);
@@ -52,40 +53,54 @@ void drawDialog(const char* text) {
 }
 
 // After the last level, or in place of a level whose file could not be read.
-void drawClosingBanner(int32_t levelAsked) {
+void drawClosingBanner(const World& world) {
+    const int32_t levelAsked = world.levelAsked;
     drawPanel(CLOSING_PANEL_X, CLOSING_PANEL_Y, CLOSING_PANEL_WIDTH, CLOSING_PANEL_HEIGHT);
     PrintLine lines[BANNER_LINE_MAX];
-    const int count = levelFileUnread(gameState, levelAsked) ? unreadLevelLines(levelAsked, lines)
-                                                             : closingBannerLines(lines);
+    const int count = levelFileUnread(world.state, levelAsked) ? unreadLevelLines(levelAsked, lines)
+                                                               : closingBannerLines(lines);
     for (int i = 0; i < count; ++i) print(lines[i]);
 }
 
-struct GameScreen final : PlayDrawer {
-    void clearFrame() override {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    }
-    void drawBackdrop() override { ::drawBackdrop(); }
-    void setCamera() override { setPlayCamera(); }
-    void drawFloor() override { ::drawFloor(); }
-    void drawWorld() override { ::drawWorld(levelGrid); }
-    void drawBeam() override { ::drawBeam(beamPath); }
-    void drawOverlay() override {
-        glColor4f(HUD_GREEN.r, HUD_GREEN.g, HUD_GREEN.b, HUD_GREEN.a);
-        if (gameState.briefing == 0) {
-            drawHeadUpDisplay();
-        } else if (allPuzzlesBeaten(gameState)) {
-            drawClosingBanner(theWorld.levelAsked);
-        } else {
-            drawDialog(dialogFor(gameState.levelNumber));
-        }
-    }
-    void flush() override { glFlush(); }
-};
-
 }  // namespace
 
-PlayDrawer& playScreen() {
-    static GameScreen screen;
-    return screen;
+void PlayScreen::clearFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void PlayScreen::drawBackdrop() {
+    ::drawBackdrop();
+}
+
+void PlayScreen::setCamera(const PlaySession& session) {
+    setPlayCamera(session, view_);
+}
+
+void PlayScreen::drawFloor() {
+    ::drawFloor();
+}
+
+void PlayScreen::drawWorld(const World& world) {
+    ::drawWorld(world.grid);
+}
+
+void PlayScreen::drawBeam(const World& world) {
+    ::drawBeam(world.beam);
+}
+
+void PlayScreen::drawOverlay(const World& world) {
+    const GameState& game = world.state;
+    glColor4f(HUD_GREEN.r, HUD_GREEN.g, HUD_GREEN.b, HUD_GREEN.a);
+    if (game.briefing == 0) {
+        drawHeadUpDisplay(world);
+    } else if (allPuzzlesBeaten(game)) {
+        drawClosingBanner(world);
+    } else {
+        drawDialog(world, dialogFor(game.levelNumber));
+    }
+}
+
+void PlayScreen::flush() {
+    glFlush();
 }

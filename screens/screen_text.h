@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/frame_logic.h"
+#include "game/screen_controller.h"
 
 inline constexpr char GAME_VERSION[] = "1.0";
 
@@ -62,6 +62,10 @@ int32_t versionX(int n);
 
 // The head-up display, in print order: targets, lives, level, heat, "TIME :", the clock.
 inline constexpr int HUD_LINE_COUNT = 6;
+// The darkened band its lines stand on, across the foot of the screen: what lies under it is
+// hard to see.
+inline constexpr int32_t HUD_PANEL_X = 0, HUD_PANEL_Y = 0;
+inline constexpr int32_t HUD_PANEL_WIDTH = 640, HUD_PANEL_HEIGHT = 36;
 void hudLines(const GameState& state, int heatPercent, PrintLine (&out)[HUD_LINE_COUNT]);
 
 // The banner over a lost life, a lost game or a finished level: its big line, then the notes.

@@ -2,7 +2,7 @@
 # The README's commands as a newcomer types them. The play command runs on a clean clone of this
 # checkout (only committed files count, and no earlier build helps): it must build, start, show
 # the main menu and end with exit code 0 and no message. The Windows package command runs in the
-# same clone; its folder is left in PACKAGE_OUT for the Windows stage to start under Wine. The
+# same clone; its zip is copied to PACKAGE_OUT for the Windows stage to start under Wine. The
 # other commands (gallery, measuring, simulator and solver examples) run on the test build.
 #   bash scripts/newcomer-test.sh TEST_BUILD [PACKAGE_OUT]
 set -euo pipefail
@@ -52,8 +52,7 @@ if [ -n "$package_out" ]; then
   echo "== newcomer: the Windows package command on the same clone"
   (cd "$scratch/clone" && bash scripts/package-windows.sh) >"$scratch/package.log" 2>&1 ||
     { tail -n 30 "$scratch/package.log"; fail "bash scripts/package-windows.sh failed"; }
-  rm -rf "$package_out"
-  cp -R "$scratch/clone/glimmerhaus-windows" "$package_out"
+  cp "$scratch/clone/glimmerhaus-windows.zip" "$package_out"
   echo "Windows package made ($(($(date +%s) - started)) s); the Windows stage starts it"
 fi
 

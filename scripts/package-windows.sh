@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Makes glimmerhaus-windows/, the Windows game ready to zip: glimmerhaus.exe (64-bit, statically
-# linked), the data/ folder the host tools generate, and a short README.
+# Makes the Windows game a player downloads: the folder glimmerhaus-windows/ (glimmerhaus.exe,
+# 64-bit, statically linked and stripped, carrying its icon, version and manifest; the data/
+# folder the host tools generate; README.txt with Windows line ends) and the same folder zipped,
+# glimmerhaus-windows.zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,19 +12,10 @@ bash scripts/windows-build.sh build-release build-windows-release Release -DGLIM
 x86_64-w64-mingw32-strip build-windows-release/glimmerhaus.exe
 
 package=glimmerhaus-windows
-rm -rf "$package"
+rm -rf "$package" "$package.zip"
 mkdir -p "$package"
-cp build-windows-release/glimmerhaus.exe "$package/"
+cp build-windows-release/glimmerhaus.exe build-windows-release/README.txt "$package/"
 cp -r build-windows-release/data "$package/data"
-cat > "$package/README.txt" <<'TEXT'
-GLIMMERHAUS for Windows (64-bit)
-
-Start glimmerhaus.exe. It runs full screen at 640 x 480; if your display refuses that mode it
-offers to run in a 640 x 480 window instead. Keep the data folder beside glimmerhaus.exe: the
-game reads its levels, models, pictures and sounds from there.
-
-Arrow keys drive the bulldozer and turn the menu, ENTER chooses, SPACE continues, ESC goes back
-to the menu, DELETE blows up your bulldozer when you are stuck, HOME and END zoom. Drag the
-mouse with SHIFT, CONTROL or the backslash key held to turn and zoom the camera.
-TEXT
-echo "Made $package/ ($(du -sh "$package" | cut -f1))"
+# Without extra file attributes (-X), so the zip holds only what Windows reads.
+zip -qr -X "$package.zip" "$package"
+echo "Made $package/ ($(du -sh "$package" | cut -f1)) and $package.zip ($(du -h "$package.zip" | cut -f1))"

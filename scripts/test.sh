@@ -43,7 +43,7 @@ fi
 # on a clean clone of this checkout, the other commands on the test build (scripts/newcomer-test.sh).
 newcomer_package=""
 if [ "${GLIMMER_WINDOWS:-1}" != 0 ]; then
-  newcomer_package="$(mktemp -d)/glimmerhaus-windows"
+  newcomer_package="$(mktemp -d)/glimmerhaus-windows.zip"
 fi
 timeout 1200 bash scripts/newcomer-test.sh build $newcomer_package
 

@@ -4,14 +4,15 @@
 # so DirectSound opens, a virtual desktop so the 640 x 480 mode can be set) on an Xvfb of its
 # own. The loader tests read the files the Linux loader tests make. Every step has a timeout and
 # the Wine server and Xvfb are stopped on every way out.
-#   bash scripts/windows-tests.sh HOST_BUILD [PACKAGE_FOLDER]
-# With PACKAGE_FOLDER (the folder scripts/package-windows.sh makes), its stripped glimmerhaus.exe is
-# started from that folder too and must show the main menu and exit 0.
+#   bash scripts/windows-tests.sh HOST_BUILD [PACKAGE_ZIP]
+# With PACKAGE_ZIP (the glimmerhaus-windows.zip scripts/package-windows.sh makes), the zip is
+# unpacked as a player would, the stripped glimmerhaus.exe in it checked for its resources and
+# started from its folder: it must show the main menu and exit 0, and print --help.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host_build="${1:?the host build folder (its data/ and Linux loader tests are used)}"
-package="${2:-}"
-[ -z "$package" ] || package="$(cd "$package" && pwd)"
+package_zip="${2:-}"
+[ -z "$package_zip" ] || package_zip="$(realpath "$package_zip")"
 bash scripts/windows-build.sh "$host_build" build-windows
 
 scratch="$(mktemp -d)"
@@ -59,8 +60,17 @@ export GLIMMER_FIXTURES
 
 ctest --test-dir build-windows --output-on-failure --timeout 180
 
-if [ -n "$package" ]; then
-  echo "Windows stage: the packaged glimmerhaus.exe, started from its folder"
+if [ -n "$package_zip" ]; then
+  echo "Windows stage: $(basename "$package_zip") ($(du -h "$package_zip" | cut -f1)), unpacked"
+  unzip -q "$package_zip" -d "$scratch/download"
+  package="$scratch/download/glimmerhaus-windows"
+  file "$package/README.txt" | grep -q 'CRLF line terminators' ||
+    { echo "README.txt in the zip has no Windows line ends"; exit 1; }
+  bash scripts/check-windows-resources.sh "$package/glimmerhaus.exe" \
+    "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$host_build/CMakeCache.txt")"
+  (cd "$package" && timeout 60 wine ./glimmerhaus.exe --help) >"$scratch/help.txt" 2>&1 || true
+  grep -q '^usage: glimmerhaus' "$scratch/help.txt" ||
+    { cat "$scratch/help.txt"; echo "the packaged glimmerhaus.exe --help printed no usage"; exit 1; }
   # shellcheck source=scripts/menu-check.sh
   source scripts/menu-check.sh
   shot="$scratch/package-menu.png"

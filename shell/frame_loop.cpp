@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/input_text.h"
 #include "platform/platform.h"
 #include "shell/frame_pacing.h"
+#include "shell/game_app.h"
 #include "shell/game_window.h"
 #include "shell/key_recording.h"
 #include "shell/run_stats.h"
@@ -15,7 +17,6 @@
 #include "shell/screenshot.h"
 #include "shell/startup.h"
 #include "shell/window_proc.h"
-#include "world/game_state.h"
 
 namespace {
 
@@ -27,19 +28,20 @@ bool isKeyMessage(uint32_t message) {
 // A demo's key events reach the window procedure as the keyboard's would, before their frame.
 class DemoKeys {
   public:
-    explicit DemoKeys(std::vector<KeyEvent> events) : events_(std::move(events)) {
+    DemoKeys(GameApp& app, std::vector<KeyEvent> events) : app_(app), events_(std::move(events)) {
         std::stable_sort(events_.begin(), events_.end(),
                          [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
     }
     void feed(long frame) {
         for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
             const KeyEvent& e = events_[next_];
-            windowProc(
-                platform::Message{e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP, e.code, 0});
+            windowProc(app_, platform::Message{e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP,
+                                               e.code, 0});
         }
     }
 
   private:
+    GameApp& app_;
     std::vector<KeyEvent> events_;
     size_t next_ = 0;
 };
@@ -49,8 +51,9 @@ bool takeScreenshots(const GameOptions& options, long frame) {
     bool all = true;
     for (const Screenshot& shot : options.screenshots) {
         if (shot.frame != frame) continue;
+        // The whole drawable, bars and all, as the player sees it.
         errno = 0;
-        if (!saveScreenshot(shot.path.c_str(), viewWidth, viewHeight)) {
+        if (!saveScreenshot(shot.path.c_str(), windowView().width, windowView().height)) {
             std::fprintf(stderr, "glimmerhaus: cannot write screenshot '%s': %s\n",
                          platform::quotedInput(shot.path, platform::QUOTED_PATH_LIMIT).c_str(),
                          errno != 0 ? std::strerror(errno) : "write failed");
@@ -63,10 +66,16 @@ bool takeScreenshots(const GameOptions& options, long frame) {
 }  // namespace
 
 int runGame(const GameOptions& options, KeyRecording* recording) {
-    if (!startGame(options)) return 0;
+    // The game's one owner of its state; on the heap, since the world's beam pool is large.
+    const std::unique_ptr<GameApp> app = std::make_unique<GameApp>();
+    return runGame(*app, options, recording);
+}
+
+int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
+    if (!startGame(app, options)) return 0;
 
     const bool demo = !options.demoPath.empty();
-    DemoKeys demoKeys(options.demo);
+    DemoKeys demoKeys(app, options.demo);
     ScreenPacer pacer;
     RunStats stats(options.stats);
     long frame = 0;
@@ -80,26 +89,36 @@ int runGame(const GameOptions& options, KeyRecording* recording) {
                 break;
             }
             if (demo && isKeyMessage(message.message)) continue;  // the demo is the keyboard
-            windowProc(message);
+            windowProc(app, message);
             continue;  // a turn that handled a message draws no frame
         }
-        const bool drawing = windowActive == 1;
-        // Play holds its own pace (the frame cap); every other turn is held to 60 per second.
-        pacer.startTurn(!drawing || gameState.screen != SCREEN_PLAY);
+        const bool drawing = app.window.active == 1;
+        // Play holds its own pace (the frame cap); every other turn is held to 60 per second, or
+        // 30 while the main menu's carousel rests.
+        const bool resting = app.world.state.screen == SCREEN_MENU &&
+                             app.world.state.menuAngle == app.world.state.menuAngleTarget;
+        pacer.startTurn(
+            !drawing || app.world.state.screen != SCREEN_PLAY,
+            resting ? ScreenPacer::RESTING_FRAMES_PER_SECOND : ScreenPacer::FRAMES_PER_SECOND);
         if (drawing) {
             ++frame;
             if (demo) demoKeys.feed(frame);
-            if (recording != nullptr) recording->frame(frame, keyState);
-            stats.beginFrame(gameState.screen == SCREEN_PLAY);
-            drawFrame();
+            if (recording != nullptr) recording->frame(frame, app.session.keys);
+            stats.beginFrame(app.world.state.screen == SCREEN_PLAY);
+            drawFrame(app);
         }
-        if (gameState.quitRequested) break;  // the last frame is never shown
+        if (app.world.state.quitRequested) break;  // the last frame is never shown
         if (drawing && !takeScreenshots(options, frame)) shotsWritten = false;
         platform::swapBuffers();  // also while minimised and nothing was drawn
-        if (drawing) stats.endFrame();
+        if (drawing && stats.enabled()) {
+            // A software renderer may still be filling the picture's pixels after the swap
+            // returns: the measured work waits for the picture to be finished.
+            finishDrawing();
+            stats.endFrame();
+        }
         if (options.frames > 0 && frame >= options.frames) break;
     }
-    shutDownGame();
+    shutDownGame(app);
     if (options.stats && !stats.print(stdout)) {
         std::fprintf(stderr, "glimmerhaus: cannot write the figures: %s\n", std::strerror(errno));
         return 1;

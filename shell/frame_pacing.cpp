@@ -8,10 +8,10 @@ uint64_t waitedNs = 0;
 
 namespace {
 
-WaitClock current{platform::tickCount, platform::sleepMs, 2};
+WaitClock current{platform::tickCount, platform::sleepMs, 2, platform::napBriefly};
 
-// Waits until `mark`: sleeps until `pollMargin` before it, then reads the clock until it is
-// reached. Differences are taken modulo 2^32, so the tick count's wrap does not matter.
+// Waits until `mark`: sleeps until `pollMargin` before it, then naps until it is reached.
+// Differences are taken modulo 2^32, so the tick count's wrap does not matter.
 void waitUntil(uint32_t mark, uint32_t pollMargin) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
@@ -19,6 +19,8 @@ void waitUntil(uint32_t mark, uint32_t pollMargin) {
         if (left <= 0) break;
         if (static_cast<uint32_t>(left) > pollMargin) {
             current.sleepMs(static_cast<uint32_t>(left) - pollMargin);
+        } else {
+            current.nap();
         }
     }
     waitedNs += static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -32,6 +34,7 @@ void setWaitClock(const WaitClock& clock) {
     current.tickCount = clock.tickCount != nullptr ? clock.tickCount : platform::tickCount;
     current.sleepMs = clock.sleepMs != nullptr ? clock.sleepMs : platform::sleepMs;
     current.pollMargin = clock.pollMargin;
+    current.nap = clock.nap != nullptr ? clock.nap : platform::napBriefly;
 }
 
 const WaitClock& waitClock() {
@@ -42,18 +45,22 @@ void waitForFrameCap(uint32_t missingMs) {
     waitUntil(current.tickCount() + missingMs, current.pollMargin);
 }
 
-void ScreenPacer::startTurn(bool heldScreen) {
+void ScreenPacer::startTurn(bool heldScreen, uint32_t framesPerSecond) {
     if (!heldScreen) {
         running_ = false;
         return;
     }
+    if (framesPerSecond != rate_) {
+        running_ = false;
+        rate_ = framesPerSecond;
+    }
     const uint32_t now = current.tickCount();
     if (running_) {
         const uint32_t next = count_ + 1;
-        const uint32_t mark = first_ + (next * 1000u + FRAMES_PER_SECOND - 1) / FRAMES_PER_SECOND;
+        const uint32_t mark = first_ + (next * 1000u + rate_ - 1) / rate_;
         const int32_t early = static_cast<int32_t>(mark - now);
         // More than a frame behind (a slow frame, a pause): start a new run from here.
-        if (early < -static_cast<int32_t>(1000u / FRAMES_PER_SECOND)) {
+        if (early < -static_cast<int32_t>(1000u / rate_)) {
             running_ = false;
         } else {
             // A menu frame a millisecond late is never seen, and the marks do not drift: the
@@ -61,7 +68,7 @@ void ScreenPacer::startTurn(bool heldScreen) {
             if (early > 0) waitUntil(mark, 0);
             count_ = next;
             // Keep the numbers small: a new run every second, on the same schedule.
-            if (count_ == FRAMES_PER_SECOND) {
+            if (count_ == rate_) {
                 first_ += 1000u;
                 count_ = 0;
             }

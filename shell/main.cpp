@@ -13,8 +13,20 @@
 
 namespace {
 
+// Text the command line asked for, or an option's error, on the terminal the game was started
+// from; a Windows player who started it without one sees it in a message box. False when the
+// text could not be written (a full disk, a closed pipe).
+bool tellPlayer(const std::string& text, bool error) {
+    if (std::FILE* out = platform::terminalStream(error))
+        return std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0;
+    platform::messageBox("glimmerhaus", text.c_str(),
+                         error ? platform::Icon::Exclamation : platform::Icon::Information,
+                         platform::Buttons::Ok);
+    return true;
+}
+
 int usageError(const std::string& error) {
-    std::fprintf(stderr, "glimmerhaus: %s\n", error.c_str());
+    tellPlayer("glimmerhaus: " + error + "\n", true);
     return 2;
 }
 
@@ -44,7 +56,7 @@ int main(int argc, char** argv) {
             return usageError(error);
         case OptionsResult::Help:
             // Help that never reached its reader (a full disk, a closed pipe) is a failed run.
-            if (std::fputs(usageText(), stdout) < 0 || std::fflush(stdout) != 0) {
+            if (!tellPlayer(usageText(), false)) {
                 std::fprintf(stderr, "glimmerhaus: cannot write the help: %s\n",
                              std::strerror(errno));
                 return 1;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "game/frame_logic.h"
+#include "game/screen_controller.h"
 #include "platform/data_file.h"
 #include "platform/input_text.h"
 #include "world/level_file.h"
@@ -85,7 +85,9 @@ const char* screenshotPathProblem(const std::filesystem::path& path) {
 
 const char* usageText() {
     return "usage: glimmerhaus [options]\n"
-           "  --windowed            play in a 640 x 480 window instead of full screen\n"
+           "  --windowed            play in a window (640 x 480 to start, any size after)\n"
+           "  --mode-switch         full screen by switching the display to 640 x 480\n"
+           "  --render-size SIZE    native (the picture's own pixels) or 640x480 (scaled up)\n"
            "  --level N             start with level N (1-11) loaded (data/levelN.map)\n"
            "  --volume 0-100        sound volume in percent (default 100)\n"
            "  --mute                no sound and no audio device\n"
@@ -112,7 +114,7 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
         const std::string option = argv[i];
         const bool takesValue = option == "--level" || option == "--volume" || option == "--demo" ||
                                 option == "--record" || option == "--screenshot" ||
-                                option == "--frames";
+                                option == "--frames" || option == "--render-size";
         const char* value = nullptr;
         if (takesValue) {
             if (i + 1 >= argc) {
@@ -125,6 +127,12 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
         bool ok = true;
         if (option == "--windowed") {
             options.windowed = true;
+        } else if (option == "--mode-switch") {
+            options.modeSwitch = true;
+        } else if (option == "--render-size") {
+            const std::string size = value;
+            ok = size == "native" || size == "640x480";
+            options.renderSize = size == "native" ? RenderSize::Native : RenderSize::Small;
         } else if (option == "--mute") {
             options.mute = true;
         } else if (option == "--stats") {
@@ -160,6 +168,7 @@ OptionsResult parseOptions(int argc, const char* const* argv, GameOptions& optio
             if (option == "--level") error += " (1-" + std::to_string(BRIEFED_LEVEL_COUNT) + ")";
             if (option == "--volume") error += " (0-100)";
             if (option == "--screenshot") error += " (FRAME:PATH)";
+            if (option == "--render-size") error += " (native or 640x480)";
             return OptionsResult::Error;
         }
     }

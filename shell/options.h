@@ -1,6 +1,6 @@
 // The command line: options for players (window, level, volume, sound) and testers (a demo file
 // in place of the keyboard, screenshots, a frame limit, per-frame figures). Without any, the game
-// runs exactly as it always does: full screen, level 1, full volume, sound on, keyboard.
+// runs full screen at the desktop's resolution from level 1, full volume, sound on, keyboard.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,15 @@ struct Screenshot {
     std::string path;  // PNG file written just before that frame is shown
 };
 
+// How many pixels the scene is drawn with: the picture's real size, or 640 x 480 scaled up to it.
+// Auto picks 640 x 480 on a software renderer, where every pixel costs, and the real size
+// elsewhere.
+enum class RenderSize { Auto, Native, Small };
+
 struct GameOptions {
-    bool windowed = false;    // a 640 x 480 window instead of asking for full screen
+    bool windowed = false;    // a resizable window instead of full screen
+    bool modeSwitch = false;  // full screen by switching the display to 640 x 480 x 32
+    RenderSize renderSize = RenderSize::Auto;
     int level = 1;            // the level loaded behind the main menu
     bool levelGiven = false;  // --level was on the command line
     int volume = 100;         // percent of the mixer's full output

@@ -84,14 +84,33 @@ void processorSeconds(double& userS, double& systemS) {
 }
 #endif
 
+double processorSecondsNow() {
+    double userS = 0.0, systemS = 0.0;
+    processorSeconds(userS, systemS);
+    return userS + systemS;
+}
+
 }  // namespace
 
 RunStats::RunStats(bool enabled) : enabled_(enabled) {
-    if (enabled_) workMs_.reserve(1 << 16);
+    if (enabled_) {
+        workMs_.reserve(1 << 16);
+        cpuMs_.reserve(1 << 16);
+    }
 }
 
 void RunStats::beginFrame(bool play) {
     if (!enabled_) return;
+    // The whole turn since the last frame started: drawing, showing, waiting and whatever the
+    // renderer's own threads did meanwhile.
+    const double cpuNow = processorSecondsNow();
+    if (turnCpuStart_ >= 0.0) {
+        const double turnMs = (cpuNow - turnCpuStart_) * 1000.0;
+        cpuMs_.push_back(turnMs);
+        if (turnPlay_) playCpuMs_.push_back(turnMs);
+    }
+    turnCpuStart_ = cpuNow;
+    turnPlay_ = play;
     play_ = play;
     frameStart_ = Clock::now();
     waitedAtStart_ = waitedNs;
@@ -129,6 +148,15 @@ bool RunStats::print(std::FILE* out) const {
     if (!playWorkMs_.empty()) {
         std::fprintf(out, "work per play frame: median %.2f ms, 99th percentile %.2f ms\n",
                      percentile(playWorkMs_, 0.5), percentile(playWorkMs_, 0.99));
+    }
+    if (!cpuMs_.empty()) {
+        std::fprintf(out, "processor time per frame: median %.2f ms, 99th percentile %.2f ms\n",
+                     percentile(cpuMs_, 0.5), percentile(cpuMs_, 0.99));
+    }
+    if (!playCpuMs_.empty()) {
+        std::fprintf(out,
+                     "processor time per play frame: median %.2f ms, 99th percentile %.2f ms\n",
+                     percentile(playCpuMs_, 0.5), percentile(playCpuMs_, 0.99));
     }
     std::fprintf(out, "cpu time: %.2f s user, %.2f s system over %.2f s (%.1f%% of one core)\n",
                  userS, systemS, wallS, wallS > 0 ? 100.0 * cpuS / wallS : 0.0);

@@ -1,16 +1,17 @@
 #include "shell/scene.h"
 
 #include "game/level_load.h"
+#include "game/screen_controller.h"
 #include "platform/platform.h"
 #include "render/model.h"
 #include "render/opengl.h"
 #include "render/render_state.h"
 #include "render/text.h"
-#include "screens/screens.h"
+#include "screens/screen_text.h"
+#include "shell/game_app.h"
 #include "shell/game_window.h"
-#include "world/world.h"
 
-int initScene() {
+int initScene(GameApp& app) {
     // The model-view matrix holds the identity here (resizeViewport left it so), which puts
     // light 1 20 units above the eye.
     applyFixedRenderState();
@@ -19,31 +20,30 @@ int initScene() {
     // Each step opens its files only once the one before has succeeded.
     if (!loadTextures()) return 0;
     buildFont();
-    if (!startLevel(1)) return 0;
+    if (!startLevel(app.world, 1)) return 0;
     if (loadModelSlots() != MODEL_LOADED) return 0;
     buildModelSlots();
     // The board objects' low-detail models, for a board zoomed out; any that are missing are
     // simply drawn in full.
     loadFarModelSlots();
     // The game opens on the main menu, with level 1 loaded and waiting behind its dialog.
-    gameState.lives = START_LIVES;
-    gameState.screen = SCREEN_MENU;
+    app.world.state.lives = START_LIVES;
+    app.world.state.screen = SCREEN_MENU;
     fillDialogTexts();
-
-    FrameHost host;
-    host.tickCount = platform::tickCount;
-    installScreens(host);
-    setFrameHost(host);
+    app.host.tickCount = platform::tickCount;
     return 1;
 }
 
-unsigned framesDrawn = 0;
+void finishDrawing() {
+    glFinish();
+}
 
-int drawFrame() {
-    ++framesDrawn;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+int drawFrame(GameApp& app) {
+    ++app.framesDrawn;
+    beginPictureFrame();  // clears the colour and depth buffers
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    runScreenController();
+    runScreenController(app.world, app.session, app.host);
+    finishPictureFrame();
     return 1;
 }

@@ -2,29 +2,16 @@
 
 #include <cstdio>
 
-#include "game/frame_logic.h"
 #include "game/level_load.h"
 #include "platform/data_file.h"
 #include "platform/platform.h"
 #include "render/text.h"
 #include "shell/frame_pacing.h"
+#include "shell/game_app.h"
 #include "shell/game_window.h"
 #include "shell/scene.h"
-#include "sound/sound_bank.h"
-#include "world/sound_port.h"
-#include "world/world.h"
 
 namespace {
-
-// The game rules play their sounds through the bank.
-struct BankSoundPort : SoundPort {
-    int playSound(int id, int loop) override { return soundBank.playSound(id, loop); }
-    int keepLooping(int id) override { return soundBank.keepLooping(id); }
-    int stopSound(int id) override { return soundBank.stopSound(id); }
-    int soundStatus(int id) override { return soundBank.soundStatus(id); }
-};
-
-BankSoundPort bankSoundPort;
 
 // How far start-up got past the window (which openGameWindow takes down itself when it fails),
 // so a failure takes down exactly what was made.
@@ -45,62 +32,64 @@ void tellFailedDataFile() {
 
 // Takes down what start-up made, the last thing first, then tells the player. The window goes
 // last, so a full-screen display mode is restored before the message appears.
-int failWith(Made made, const char* message) {
+int failWith(GameApp& app, Made made, const char* message) {
     if (made == Made::Sounds) {
-        setSoundPort(nullptr);
-        soundBank.releaseSounds();
+        app.world.grid.sounds = nullptr;
+        app.soundBank.releaseSounds();
     }
     if (made == Made::Sounds || made == Made::Scene) killFont();
-    closeGameWindow();
+    closeGameWindow(app.window);
     platform::messageBox("ERROR", message, platform::Icon::Exclamation, platform::Buttons::Ok);
     return 0;
 }
 
 // The level behind the main menu: initScene loads level 1; another one asked for on the command
 // line replaces it, and the menu stays up.
-int loadStartLevel(int level) {
+int loadStartLevel(World& world, int level) {
     if (level == 1) return 1;
-    if (startLevel(level) == 0) return 0;
-    gameState.screen = SCREEN_MENU;
+    if (startLevel(world, level) == 0) return 0;
+    world.state.screen = SCREEN_MENU;
     return 1;
 }
 
 }  // namespace
 
-int startGame(const GameOptions& options) {
-    fullscreen = options.windowed ? 0 : 1;
-    if (!openGameWindow("OGL", 640, 480, 32, fullscreen)) return 0;
+int startGame(GameApp& app, const GameOptions& options) {
+    app.window.fullscreen = options.windowed ? 0 : 1;
+    if (!openGameWindow(app.window, app.view, "OGL", 640, 480, 32, app.window.fullscreen,
+                        options.modeSwitch)) {
+        return 0;
+    }
+    setRenderSize(app.view, options.renderSize);
     // Frames are paced by the game itself (the play cap, the menus' 60 per second), never by the
     // display's refresh, so play runs at the same speed on every monitor.
     platform::setSwapWait(false);
 
     platform::clearLastDataFile();
-    if (!initScene() || !loadStartLevel(options.level)) {
+    if (!initScene(app) || !loadStartLevel(app.world, options.level)) {
         tellFailedDataFile();
-        return failWith(Made::Scene, "Initialization Failed.");
+        return failWith(app, Made::Scene, "Initialization Failed.");
     }
-    // The scene installed the screens as the frame's drawers; the frame cap waits by sleeping.
-    FrameHost host = frameHost();
-    host.tickCount = platform::tickCount;
-    host.waitMs = waitForFrameCap;
-    setFrameHost(host);
+    // The screens are the frame's drawers from the start; the frame cap waits by sleeping.
+    app.host.tickCount = platform::tickCount;
+    app.host.waitMs = waitForFrameCap;
     if (options.mute) {
-        setSoundPort(nullptr);  // no device, no sounds: every request is met silently
+        app.world.grid.sounds = nullptr;  // no device, no sounds: every request is met silently
         return 1;
     }
-    soundBank.mixer.setVolume(options.volume);
-    setSoundPort(&bankSoundPort);
+    app.soundBank.mixer.setVolume(options.volume);
+    app.world.grid.sounds = &app.bankSoundPort;
     platform::clearLastDataFile();
-    if (const char* failure = startSoundBank(soundBank)) {
+    if (const char* failure = startSoundBank(app.soundBank)) {
         tellFailedDataFile();
-        return failWith(Made::Sounds, failure);
+        return failWith(app, Made::Sounds, failure);
     }
     return 1;
 }
 
-void shutDownGame() {
+void shutDownGame(GameApp& app) {
     killFont();
-    closeGameWindow();
-    setSoundPort(nullptr);
-    soundBank.releaseSounds();
+    closeGameWindow(app.window);
+    app.world.grid.sounds = nullptr;
+    app.soundBank.releaseSounds();
 }

@@ -6,10 +6,12 @@
 
 #include "shell/options.h"
 
+struct GameApp;
+
 // 1 when everything is ready for the first frame; 0 after a failure has been shown to the player,
 // with nothing left open.
-int startGame(const GameOptions& options);
+int startGame(GameApp& app, const GameOptions& options);
 
 // After the frame loop, in order: the font's lists (context still current), the window and its
 // contexts, the sound bank.
-void shutDownGame();
+void shutDownGame(GameApp& app);

@@ -1,17 +1,7 @@
 #include "shell/window_proc.h"
 
-#include "game/input_state.h"
+#include "shell/game_app.h"
 #include "shell/game_window.h"
-
-uint8_t windowActive = 1;
-int mouseX = 0;
-int mouseY = 0;
-
-void resetWindowState() {
-    windowActive = 1;
-    mouseX = 0;
-    mouseY = 0;
-}
 
 namespace {
 
@@ -22,32 +12,35 @@ uint32_t highWord(uint32_t v) {
     return (v >> 16) & 0xFFFFu;
 }
 
-// Dragging with a modifier held turns and zooms the in-game camera by 0.2 per pixel. A stored
+// Dragging with a modifier held turns and zooms the in-game camera by 0.2 per unit of the 640 x
+// 480 picture, so a drag across the picture turns it as far at any window size. A stored
 // position of 0 on an axis means no drag on that axis (the first move after start turns nothing).
-void dragCamera(int x, int y) {
-    float dx = static_cast<float>(mouseX - x);
-    float dy = static_cast<float>(mouseY - y);
-    if (keyState.keys[platform::KEY_SHIFT]) {
-        if (mouseX != 0) cameraYaw += 0.2f * dx;
-        if (mouseY != 0) cameraPitch += 0.2f * dy;
+void dragCamera(WindowState& window, PlaySession& session, int x, int y) {
+    toPictureUnits(windowView().area, windowView().height, x, y);
+    const KeyState& keys = session.keys;
+    float dx = static_cast<float>(window.mouseX - x);
+    float dy = static_cast<float>(window.mouseY - y);
+    if (keys.keys[platform::KEY_SHIFT]) {
+        if (window.mouseX != 0) session.cameraYaw += 0.2f * dx;
+        if (window.mouseY != 0) session.cameraPitch += 0.2f * dy;
     }
-    if (keyState.keys[platform::KEY_CONTROL]) {
-        if (mouseX != 0) cameraRoll += 0.2f * dx;
+    if (keys.keys[platform::KEY_CONTROL]) {
+        if (window.mouseX != 0) session.cameraRoll += 0.2f * dx;
     }
-    if (keyState.keys[platform::KEY_OEM_5]) {
-        if (mouseY != 0) cameraZoom += 0.2f * dy;
+    if (keys.keys[platform::KEY_OEM_5]) {
+        if (window.mouseY != 0) session.cameraZoom += 0.2f * dy;
     }
-    mouseX = x;
-    mouseY = y;
+    window.mouseX = x;
+    window.mouseY = y;
 }
 
 }  // namespace
 
-int32_t windowProc(const platform::Message& m) {
+int32_t windowProc(GameApp& app, const platform::Message& m) {
     using namespace platform;
     switch (m.message) {
         case MSG_ACTIVATE:
-            windowActive = highWord(m.wParam) == 0 ? 1 : 0;
+            app.window.active = highWord(m.wParam) == 0 ? 1 : 0;
             return 0;
         case MSG_SYSCOMMAND:
             // Swallowing these keeps the screen saver and monitor power-off from starting.
@@ -56,17 +49,28 @@ int32_t windowProc(const platform::Message& m) {
         case MSG_CLOSE:
             postQuit(0);
             return 0;
+        case MSG_SYSKEYDOWN:
+            // Alt+Enter: full screen to window and back, in every screen.
+            if (m.wParam == KEY_RETURN && (m.lParam & KEY_REPEAT_BIT) == 0) {
+                toggleFullscreen(app.window);
+                return 0;
+            }
+            break;
         case MSG_KEYDOWN:
+            if (m.wParam == KEY_F11 && (m.lParam & KEY_REPEAT_BIT) == 0)
+                toggleFullscreen(app.window);
+            [[fallthrough]];
         case MSG_KEYUP:
             // Only the 256 key codes have flags; anything larger is dropped, not wrapped.
-            if (m.wParam < 256) keyState.keys[m.wParam] = m.message == MSG_KEYDOWN ? 1 : 0;
+            if (m.wParam < 256) app.session.keys.keys[m.wParam] = m.message == MSG_KEYDOWN ? 1 : 0;
             return 0;
         case MSG_SIZE:
-            resizeViewport(static_cast<int>(lowWord(m.lParam)),
+            resizeViewport(app.view, static_cast<int>(lowWord(m.lParam)),
                            static_cast<int>(highWord(m.lParam)));
             return 0;
         case MSG_MOUSEMOVE:
-            dragCamera(static_cast<int>(lowWord(m.lParam)), static_cast<int>(highWord(m.lParam)));
+            dragCamera(app.window, app.session, static_cast<int>(lowWord(m.lParam)),
+                       static_cast<int>(highWord(m.lParam)));
             break;
         default:
             break;

@@ -6,11 +6,9 @@
 
 #include "platform/platform.h"
 
-extern uint8_t windowActive;  // 0 only while the window is minimised; frames are drawn while 1
-extern int mouseX;
-extern int mouseY;
+struct GameApp;
 
-int32_t windowProc(const platform::Message& message);
-
-// Start values of the window procedure's own state (tests).
-void resetWindowState();
+// Writes what the message says into the game's application object: key flags and the camera drag
+// into its session, the active state and the mouse position into its window state, a new client
+// size into its view.
+int32_t windowProc(GameApp& app, const platform::Message& message);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/audio.h"
+#include "sound/sample_stream.h"
 
 namespace {
 
@@ -30,7 +31,19 @@ int Mixer::createBuffer(const int16_t* samples, uint32_t frames) {
     AudioLock lock;
     for (int i = 0; i < CAPACITY; ++i) {
         if (!buffers_[i].used) {
-            buffers_[i] = MixBuffer{samples, frames, 0, true, false, false};
+            buffers_[i] = MixBuffer{samples, nullptr, frames, 0, true, false, false};
+            return i;
+        }
+    }
+    return -1;
+}
+
+int Mixer::createStreamBuffer(SampleStream* stream) {
+    if (stream == nullptr || !stream->isOpen()) return -1;
+    AudioLock lock;
+    for (int i = 0; i < CAPACITY; ++i) {
+        if (!buffers_[i].used) {
+            buffers_[i] = MixBuffer{nullptr, stream, stream->frames(), 0, true, false, false};
             return i;
         }
     }
@@ -42,7 +55,7 @@ int Mixer::duplicateBuffer(int buffer) {
     uint32_t frames = 0;
     {
         AudioLock lock;
-        if (!valid(buffer)) return -1;
+        if (!valid(buffer) || buffers_[buffer].stream != nullptr) return -1;
         samples = buffers_[buffer].samples;
         frames = buffers_[buffer].frames;
     }
@@ -76,6 +89,7 @@ bool Mixer::setPosition(int buffer, uint32_t frame) {
     AudioLock lock;
     if (!valid(buffer) || frame >= buffers_[buffer].frames) return false;
     buffers_[buffer].position = frame;
+    if (buffers_[buffer].stream != nullptr) buffers_[buffer].stream->seek(frame);
     return true;
 }
 
@@ -103,9 +117,13 @@ void Mixer::addBuffer(MixBuffer& buffer, int32_t* sum, int frames) {
         const uint32_t left = buffer.frames - buffer.position;
         const int take =
             static_cast<int>(std::min<uint32_t>(left, static_cast<uint32_t>(frames - at)));
-        const int16_t* source = buffer.samples + 2 * static_cast<size_t>(buffer.position);
         int32_t* target = sum + 2 * at;
-        for (int i = 0; i < 2 * take; ++i) target[i] += source[i];
+        if (buffer.stream != nullptr) {
+            buffer.stream->addTo(target, take);
+        } else {
+            const int16_t* source = buffer.samples + 2 * static_cast<size_t>(buffer.position);
+            for (int i = 0; i < 2 * take; ++i) target[i] += source[i];
+        }
         at += take;
         buffer.position += static_cast<uint32_t>(take);
         if (buffer.position >= buffer.frames) {

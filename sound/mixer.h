@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class SampleStream;
+
 enum : int {
     MIX_STATUS_PLAYING = 1,  // the buffer is playing
     MIX_STATUS_LOST = 2,     // never set: a software buffer cannot be lost
@@ -14,6 +16,7 @@ enum : int {
 
 struct MixBuffer {
     const int16_t* samples = nullptr;  // interleaved left, right; owned by whoever made the buffer
+    SampleStream* stream = nullptr;    // or the stream its frames come from, in step with it
     uint32_t frames = 0;
     uint32_t position = 0;  // next frame to play
     bool used = false;
@@ -29,7 +32,10 @@ class Mixer {
     // A stopped buffer at position 0 over `frames` stereo frames, or -1 when none is free or the
     // sound is empty. The samples must outlive the buffer and its duplicates.
     int createBuffer(const int16_t* samples, uint32_t frames);
-    // A new stopped buffer at position 0 sharing `buffer`'s samples, or -1.
+    // A stopped buffer at position 0 playing an open stream (which must outlive it), or -1.
+    int createStreamBuffer(SampleStream* stream);
+    // A new stopped buffer at position 0 sharing `buffer`'s samples, or -1 (always for a
+    // stream's buffer: one stream plays in one place).
     int duplicateBuffer(int buffer);
     bool releaseBuffer(int buffer);
     // Starts playing from the current position; a playing buffer carries on where it is and only

@@ -10,8 +10,6 @@ const char* const soundFiles[SOUND_COUNT] = {
 const char* const SOUND_INIT_FAILED_MESSAGE = "Dsound Initialization Failed.";
 const char* const SOUND_FILE_FAILED_MESSAGE = "Error opening file";
 
-SoundBank soundBank;
-
 SoundBank::SoundBank() {
     for (int& s : sounds) s = -1;
     for (int& d : duplicates) d = -1;
@@ -36,6 +34,13 @@ int SoundBank::loadWav(int id, const char* file) {
     if (!device || id < 0 || id >= SOUND_COUNT) return 0;
     // A slot loaded again lets go of its old samples, and of the copies still playing them.
     releaseSlot(id);
+
+    if (id == SND_MUSIC && streamMusic && music.open(file)) {
+        sounds[id] = mixer.createStreamBuffer(&music);
+        if (sounds[id] >= 0) return 1;
+        music.close();
+        return 0;
+    }
 
     std::vector<uint8_t> bytes;
     WaveChunks chunks;
@@ -129,6 +134,7 @@ void SoundBank::releaseSlot(int id) {
     }
     // Only now that no buffer plays them may the samples go.
     samples[id] = std::vector<int16_t>();
+    if (id == SND_MUSIC) music.close();
 }
 
 int SoundBank::releaseSounds() {

@@ -1,15 +1,17 @@
-// The sound bank: the ten game sounds held whole in memory, played once or looping on their own
-// buffers, with a shared pool of 25 duplicates so that a sound requested while it still plays
-// (two explosions in one frame, a second scrape) overlaps instead of being cut. The shell opens it
-// at start-up and releases it at shut-down; the game rules play and stop sounds by SoundId.
-// Every call comes from the game thread; the device mixes on a thread of its own, which the mixer
-// keeps out while a call changes or asks what plays.
+// The sound bank: the game's effects held whole in memory and the music played from its file as
+// it goes (a second of it in memory at a time), each played once or looping on its own buffer, with
+// a shared pool of 25 duplicates so that a sound requested while it still plays (two explosions in
+// one frame, a second scrape) overlaps instead of being cut. The shell opens it at start-up and
+// releases it at shut-down; the game rules play and stop sounds by SoundId. Every call comes from
+// the game thread; the device mixes on a thread of its own, which the mixer keeps out while a call
+// changes or asks what plays.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "sound/mixer.h"
+#include "sound/sample_stream.h"
 #include "sound/wav_reader.h"
 #include "world/sound_ids.h"  // SoundId and SOUND_COUNT, shared with the game rules
 
@@ -29,6 +31,9 @@ struct SoundBank {
     int duplicates[DUPLICATE_POOL_SIZE];        // mixer buffer of each pool entry, -1 when free
     int duplicateOf[DUPLICATE_POOL_SIZE];       // the slot whose samples a pool entry plays
     std::vector<int16_t> samples[SOUND_COUNT];  // each slot's samples at the mixing format
+    // The music's slot plays from here when its file streams (its samples then stay empty).
+    SampleStream music;
+    bool streamMusic = true;  // tests that look at the music's samples whole turn it off
 
     SoundBank();
     // A bank still open at exit closes its device before its samples go.
@@ -40,7 +45,8 @@ struct SoundBank {
     int initSound();
     // Loads a RIFF WAVE file into a slot. 0 when the file is missing, not RIFF WAVE, lacks `fmt `
     // or a `data` chunk after it, is truncated, or holds a format the mixer cannot play
-    // (compressed, 24 or 32 bits, more than two channels); the slot is then empty.
+    // (compressed, 24 or 32 bits, more than two channels); the slot is then empty. The music's
+    // slot streams its file when it is at the mixing rate, and is otherwise held whole.
     int loadWav(int id, const char* file);
     // Plays the slot once or looping from its play position. A slot playing once gets an
     // overlapping copy from the pool instead; a looping slot carries on undisturbed.
@@ -63,8 +69,6 @@ struct SoundBank {
     void releaseDuplicate(int entry);
     void releaseSlot(int id);
 };
-
-extern SoundBank soundBank;
 
 // The part of loadWav between reading the file and handing the samples to the mixer: the
 // format checked and the `data` chunk's samples converted to the mixing format. 1 when at least

@@ -28,18 +28,22 @@ uint64_t nextChunk(uint64_t at, uint32_t bodySize) {
 }
 
 // Searches chunk headers from `from` up to `end` for `id`; returns its offset or `end` when the
-// region holds no such chunk.
-uint64_t findChunk(const uint8_t* file, uint64_t from, uint64_t end, const char* id) {
-    for (uint64_t at = from; at + CHUNK_HEADER <= end; at = nextChunk(at, read32(file + at + 4))) {
+// region holds no such chunk. Only the first `have` bytes of the file are at hand: a header past
+// them is not looked at.
+uint64_t findChunk(const uint8_t* file, uint64_t have, uint64_t from, uint64_t end,
+                   const char* id) {
+    for (uint64_t at = from; at + CHUNK_HEADER <= std::min(end, have);
+         at = nextChunk(at, read32(file + at + 4))) {
         if (isId(file + at, id)) return at;
     }
     return end;
 }
 
 // The RIFF chunk of form type WAVE among the file's top-level chunks.
-bool findWaveForm(const uint8_t* file, uint64_t size, uint64_t& formStart, uint64_t& formEnd) {
-    for (uint64_t at = 0; at + CHUNK_HEADER <= size; at = nextChunk(at, read32(file + at + 4))) {
-        if (isId(file + at, "RIFF") && at + CHUNK_HEADER + 4 <= size &&
+bool findWaveForm(const uint8_t* file, uint64_t have, uint64_t size, uint64_t& formStart,
+                  uint64_t& formEnd) {
+    for (uint64_t at = 0; at + CHUNK_HEADER <= have; at = nextChunk(at, read32(file + at + 4))) {
+        if (isId(file + at, "RIFF") && at + CHUNK_HEADER + 4 <= have &&
             isId(file + at + CHUNK_HEADER, "WAVE")) {
             formStart = at + CHUNK_HEADER + 4;
             formEnd = std::min<uint64_t>(at + CHUNK_HEADER + read32(file + at + 4), size);
@@ -70,20 +74,25 @@ void readFormatRecord(const uint8_t* body, uint32_t bodySize, WaveChunks& out) {
 }  // namespace
 
 int findWaveChunks(const uint8_t* file, size_t size, WaveChunks& out) {
+    return findWaveChunksInHead(file, size, size, out);
+}
+
+int findWaveChunksInHead(const uint8_t* head, size_t have, uint64_t size, WaveChunks& out) {
     out = WaveChunks{};
-    if (file == nullptr) return 0;
+    const uint8_t* file = head;
+    if (file == nullptr || have > size) return 0;
     uint64_t formStart = 0;
     uint64_t formEnd = 0;
-    if (!findWaveForm(file, size, formStart, formEnd)) return 0;
+    if (!findWaveForm(file, have, size, formStart, formEnd)) return 0;
 
-    const uint64_t fmt = findChunk(file, formStart, formEnd, "fmt ");
+    const uint64_t fmt = findChunk(file, have, formStart, formEnd, "fmt ");
     if (fmt == formEnd) return 0;
     const uint32_t fmtSize = read32(file + fmt + 4);
-    if (fmt + CHUNK_HEADER + fmtSize > size) return 0;
+    if (fmt + CHUNK_HEADER + fmtSize > have) return 0;
     readFormatRecord(file + fmt + CHUNK_HEADER, fmtSize, out);
 
     // The `data` chunk is searched from after `fmt `: one that comes first is not seen.
-    const uint64_t data = findChunk(file, nextChunk(fmt, fmtSize), formEnd, "data");
+    const uint64_t data = findChunk(file, have, nextChunk(fmt, fmtSize), formEnd, "data");
     if (data == formEnd) return 0;
     const uint32_t dataSize = read32(file + data + 4);
     if (data + CHUNK_HEADER + dataSize > size) return 0;

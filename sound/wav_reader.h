@@ -37,6 +37,10 @@ struct WaveChunks {
 // `data` chunk are there and inside the file, 0 otherwise.
 int findWaveChunks(const uint8_t* file, size_t size, WaveChunks& out);
 
+// The same search when only the file's first `have` bytes are at hand out of `size`: every
+// header must lie in them, the `data` chunk's samples may go on past them to the file's end.
+int findWaveChunksInHead(const uint8_t* head, size_t have, uint64_t size, WaveChunks& out);
+
 // The largest sound file read: the game's longest, the music, is about 11 MB.
 constexpr size_t WAVE_FILE_LIMIT = size_t{64} << 20;
 

@@ -74,6 +74,3 @@ struct BeamPath {
     BeamNode pool_[BEAM_NODE_CAPACITY];
     int used_ = 0;
 };
-
-// The game's own world's beam (a member of theWorld, world/world.h).
-extern BeamPath& beamPath;

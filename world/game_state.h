@@ -1,5 +1,5 @@
 // The running game's flags and counters: the level load, the explosions, the screen controller
-// and the frame loop read and write it. One record per world value; the game's own is gameState.
+// and the frame loop read and write it. One record per world value.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,3 @@ struct GameState {
     float spinAngle = 0.0f;  // slow shared animation clock, +1 per frame on every screen
 };
 static_assert(sizeof(GameState) == 16 * 4, "GameState is a record of sixteen four-byte fields");
-
-// The game's own world's status record (a member of theWorld, world/world.h).
-extern GameState& gameState;

@@ -1,7 +1,7 @@
 // The world rules and the frame logic ask for sounds only through this port. The game adapts its
 // sound bank to it; the simulator and the tests record the calls. Each world value carries its
-// own port (nullptr: silent, so a search on many threads shares no sound state); the game's own
-// world plays through the program-wide port. With no port, sound requests do nothing (and
+// own port, grid.sounds (nullptr: silent, so a search on many threads shares no sound state); the
+// game's own world plays through its sound bank. With no port, sound requests do nothing (and
 // soundStatus answers -1, as for an empty slot).
 #pragma once
 
@@ -15,20 +15,11 @@ struct SoundPort {
     virtual int soundStatus(int id) = 0;          // 1 playing, 2 lost, 4 looping; -1 empty slot
 };
 
-// The port the game's own world plays through; nullptr (the start value) silences it.
-void setSoundPort(SoundPort* port);
-SoundPort* soundPort();
-
-// What the rules call: forwarded to the given port when there is one (the forms without a port
-// use the game's own). Results as the port gives them.
+// What the rules call: forwarded to the given port when there is one. Results as the port gives
+// them.
 namespace sfx {
 int playSound(SoundPort* port, int id, int loop);
 int keepLooping(SoundPort* port, int id);
 int stopSound(SoundPort* port, int id);
 int soundStatus(SoundPort* port, int id);
-
-int playSound(int id, int loop);
-int keepLooping(int id);
-int stopSound(int id);
-int soundStatus(int id);
 }  // namespace sfx

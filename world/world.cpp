@@ -1,11 +1,5 @@
 #include "world/world.h"
 
-constinit World theWorld;
-GameState& gameState = theWorld.state;
-LevelGrid& levelGrid = theWorld.grid;
-DozerState& dozerState = theWorld.dozer;
-BeamPath& beamPath = theWorld.beam;
-
 World::World(const World& other) : World() {
     *this = other;
 }
@@ -32,8 +26,4 @@ void resetWorld(World& world) {
     world.beam.grid = &world.grid;
     world.dozer = DozerState{.column = -1, .row = -1, .grid = &world.grid};
     world.levelAsked = 0;
-}
-
-void resetWorld() {
-    resetWorld(theWorld);
 }

@@ -1,7 +1,7 @@
 // The puzzle world in one include: the board and its rules, the bulldozer, the beam, the status
 // record and the sound port, gathered into one world value; plus one call that puts a world back
-// to its start (the level load is world/level_file.h). The game plays one program-wide world,
-// theWorld; a search holds many.
+// to its start (the level load is world/level_file.h). The game plays one world, which its
+// shell owns; a search holds many.
 #pragma once
 
 #include "world/beam_path.h"
@@ -30,13 +30,6 @@ struct World {
     World& operator=(const World& other);
 };
 
-// The game's world. gameState, levelGrid, dozerState and beamPath name its members.
-extern World theWorld;
-extern LevelGrid& levelGrid;
-extern DozerState& dozerState;
-
 // Puts the world back to its program-start state (with the links between its members set); the
-// sound port stays as it is. The form without a world resets
-// theWorld. For tests and replays.
+// sound port stays as it is. For tests and replays.
 void resetWorld(World& world);
-void resetWorld();

@@ -30,6 +30,9 @@ struct NullState {
     ClockSource clock = nullptr;
     std::vector<std::string> calls;
     std::vector<null::ShownBox> boxes;
+    int desktopWidth = 1024, desktopHeight = 768;
+    int framedWidth = 0, framedHeight = 0;  // the framed window's client size
+    WindowMode mode = WindowMode::Framed;
 };
 
 NullState& st() {
@@ -79,6 +82,10 @@ const std::vector<std::string>& calls() {
 const std::vector<ShownBox>& boxes() {
     return st().boxes;
 }
+void setDesktopSize(int width, int height) {
+    st().desktopWidth = width;
+    st().desktopHeight = height;
+}
 int callCount(const std::string& name) {
     return static_cast<int>(std::count(st().calls.begin(), st().calls.end(), name));
 }
@@ -105,9 +112,48 @@ void restoreDisplayMode() {
 void showCursor(bool visible) {
     st().calls.emplace_back(visible ? "showCursor(1)" : "showCursor(0)");
 }
-bool createWindow(const char*, int, int, bool fullscreen) {
-    st().calls.emplace_back(fullscreen ? "fullscreenWindow" : "framedWindow");
+namespace {
+
+const char* modeName(WindowMode mode) {
+    switch (mode) {
+        case WindowMode::Framed:
+            return "framed";
+        case WindowMode::Desktop:
+            return "desktop";
+        case WindowMode::ModeSwitch:
+            return "modeSwitch";
+    }
+    return "?";
+}
+
+}  // namespace
+
+bool createWindow(const char*, int width, int height, WindowMode mode) {
+    st().calls.emplace_back(std::string(modeName(mode)) + "Window");
+    st().framedWidth = width;
+    st().framedHeight = height;
+    st().mode = mode;
     return step("createWindow");
+}
+bool setWindowMode(WindowMode mode) {
+    st().calls.emplace_back(std::string("setWindowMode(") + modeName(mode) + ")");
+    if (st().failing.count("setWindowMode") != 0) return false;
+    st().mode = mode;
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    st().posted.push_back(Message{
+        MSG_SIZE, 0,
+        (static_cast<uint32_t>(w) & 0xFFFFu) | ((static_cast<uint32_t>(h) & 0xFFFFu) << 16)});
+    return true;
+}
+void desktopSize(int& width, int& height) {
+    width = st().desktopWidth;
+    height = st().desktopHeight;
+}
+void drawableSize(int& width, int& height) {
+    const bool desktop = st().mode == WindowMode::Desktop;
+    width = desktop ? st().desktopWidth : st().framedWidth;
+    height = desktop ? st().desktopHeight : st().framedHeight;
 }
 bool getDeviceContext() {
     return step("getDeviceContext");
@@ -183,8 +229,15 @@ void setClockSource(ClockSource source) {
 void sleepMs(uint32_t ms) {
     st().tick += ms;
 }
+void napBriefly() {
+    st().tick += 1;
+}
 void setSwapWait(bool wait) {
     st().calls.emplace_back(wait ? "setSwapWait(1)" : "setSwapWait(0)");
+}
+
+std::FILE* terminalStream(bool error) {
+    return error ? stderr : stdout;
 }
 
 std::filesystem::path programFolder() {

@@ -24,7 +24,8 @@ void reset();
 
 // The named step ("registerWindowClass", "changeDisplayMode", "createWindow", "getDeviceContext",
 // "choosePixelFormat", "setPixelFormat", "createContext", "makeCurrent", "releaseCurrent",
-// "deleteContext", "releaseDeviceContext", "destroyWindow") reports failure from now on.
+// "deleteContext", "releaseDeviceContext", "destroyWindow", "setWindowMode") reports failure from
+// now on.
 void failStep(const std::string& step);
 // Whether a step was told to fail (the null audio device asks for "openAudioDevice").
 bool failing(const std::string& step);
@@ -38,10 +39,14 @@ void scriptMessage(const Message& message, uint32_t turn = 0);
 void setTurnLimit(uint32_t turns);
 uint32_t peekCount();
 
+// The desktop a window is opened on (1024 x 768 after reset); a desktop-sized window takes it.
+void setDesktopSize(int width, int height);
+
 void setTick(uint32_t ms);
 void advanceTick(uint32_t ms);
 
-// Every platform call made, by name, in order ("swapBuffers", "showCursor(0)", ...); each
+// Every platform call made, by name, in order ("swapBuffers", "showCursor(0)", "desktopWindow",
+// "setWindowMode(framed)", ...); each
 // message peekMessage hands out is logged as "message".
 const std::vector<std::string>& calls();
 const std::vector<ShownBox>& boxes();

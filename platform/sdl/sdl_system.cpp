@@ -1,8 +1,10 @@
 // SDL2 back end of the small system services: message boxes, the tick count, the program folder.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/message_line.h"
 #include "platform/platform.h"
@@ -55,7 +57,7 @@ Answer messageBox(const char* title, const char* text, Icon icon, Buttons button
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         // No display to show it on: the player started us from a terminal, so tell it there.
         printOneLine(title, text);
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        return Answer::NotShown;
     }
     if (buttons == Buttons::Ok) return Answer::Ok;
     return pressed == 1 ? Answer::Yes : Answer::No;
@@ -71,6 +73,14 @@ void setClockSource(ClockSource source) {
 
 void sleepMs(uint32_t ms) {
     SDL_Delay(ms);
+}
+
+std::FILE* terminalStream(bool error) {
+    return error ? stderr : stdout;
+}
+
+void napBriefly() {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 std::filesystem::path programFolder() {

@@ -1,6 +1,7 @@
-// SDL2 back end of the window seam: the game window with its OpenGL 1.1 context, the full-screen
-// display mode, and the message queue that turns SDL events into the window messages the shell's
-// window procedure understands.
+// SDL2 back end of the window seam: the game window with its OpenGL 1.1 context, full screen at
+// the desktop's resolution or in the switched display mode, the framed window the player can
+// resize, and the message queue that turns SDL events into the window messages the shell's window
+// procedure understands. Sizes and mouse positions are in the drawable's real pixels.
 #include <SDL.h>
 
 #include <deque>
@@ -8,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_controller.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace platform {
 namespace {
@@ -20,6 +22,7 @@ struct SdlWindowState {
     bool deviceContext = false;  // SDL has no separate device context; this tracks the step
     bool pixelFormatChosen = false;
     SDL_GLContext context = nullptr;
+    int framedWidth = 640, framedHeight = 480;  // the framed window's size, for the way back
     std::deque<Message> queue;
     ControllerKeys controllerKeys;
 };
@@ -38,6 +41,34 @@ bool windowMinimised() {
     return state.window && (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+// A position in the window's points as a position in the drawable's pixels: the same on most
+// desktops, twice as many on a desktop scaled by two.
+void toPixels(int& x, int& y) {
+    if (!state.window) return;
+    int points = 0, pointsHigh = 0, pixels = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(state.window, &points, &pointsHigh);
+    SDL_GL_GetDrawableSize(state.window, &pixels, &pixelsHigh);
+    if (points > 0 && pixels != points)
+        x = static_cast<int>(static_cast<long>(x) * pixels / points);
+    if (pointsHigh > 0 && pixelsHigh != pointsHigh) {
+        y = static_cast<int>(static_cast<long>(y) * pixelsHigh / pointsHigh);
+    }
+}
+
+// The monitor the window is on (the first one before there is a window), in window units.
+SDL_Rect monitorBounds() {
+    const int display = state.window ? SDL_GetWindowDisplayIndex(state.window) : 0;
+    SDL_Rect bounds{0, 0, 640, 480};
+    SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds);
+    return bounds;
+}
+
+void pushDrawableSize() {
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    push(MSG_SIZE, 0, packWords(w, h));
+}
+
 void translateWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -50,12 +81,9 @@ void translateWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
             push(MSG_ACTIVATE, packWords(0, 1), 0);
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            int w = e.data1, h = e.data2;
-            if (state.window) SDL_GL_GetDrawableSize(state.window, &w, &h);
-            push(MSG_SIZE, 0, packWords(w, h));
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            pushDrawableSize();
             break;
-        }
         case SDL_WINDOWEVENT_CLOSE:
             push(MSG_CLOSE, 0, 0);
             break;
@@ -72,7 +100,7 @@ void translateKey(const SDL_KeyboardEvent& e) {
     bool system = (e.keysym.mod & KMOD_ALT) != 0 || vk == KEY_F10 || vk == KEY_MENU;
     uint32_t message =
         system ? (down ? MSG_SYSKEYDOWN : MSG_SYSKEYUP) : (down ? MSG_KEYDOWN : MSG_KEYUP);
-    push(message, vk, 0);
+    push(message, vk, e.repeat ? KEY_REPEAT_BIT : 0);
 }
 
 void pushKeyChanges(const KeyChange* changes, int count) {
@@ -118,9 +146,12 @@ void translate(const SDL_Event& e) {
         case SDL_KEYUP:
             translateKey(e.key);
             break;
-        case SDL_MOUSEMOTION:
-            push(MSG_MOUSEMOVE, 0, packWords(e.motion.x, e.motion.y));
+        case SDL_MOUSEMOTION: {
+            int x = e.motion.x, y = e.motion.y;
+            toPixels(x, y);
+            push(MSG_MOUSEMOVE, 0, packWords(x, y));
             break;
+        }
         default:
             break;
     }
@@ -137,15 +168,25 @@ bool headlessVideoRefused() {
     return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
 }
 
+// Mesa's software renderer fills the pixels on as many threads as the machine has cores. For the
+// game's small frames, handing the work out and waiting for it costs more processor time than the
+// threads save: drawing on the game's own thread costs least and still keeps every frame well
+// inside its time. Only when the player has not chosen a count (a hardware driver reads none).
+void chooseSoftwareRendererThreads() {
+    if (SDL_getenv("LP_NUM_THREADS") == nullptr) SDL_setenv("LP_NUM_THREADS", "0", 0);
+}
+
 }  // namespace
 
 bool registerWindowClass() {
     if (state.videoStarted) return true;
+    chooseSoftwareRendererThreads();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // Game controllers are a bonus: without the subsystem the keyboard still plays the game.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // The screen saver and monitor power-off stay away while the game runs.
     SDL_DisableScreenSaver();
+    x11::watchErrors(nullptr);
     state.videoStarted = true;
     return true;
 }
@@ -177,7 +218,7 @@ void showCursor(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-bool createWindow(const char* title, int width, int height, bool fullscreen) {
+bool createWindow(const char* title, int width, int height, WindowMode mode) {
     if (headlessVideoRefused()) return false;
     // The pixel format is fixed for the game: double-buffered RGBA with a 16-bit depth buffer, on
     // an OpenGL 1.1 compatibility context. X11 picks the window's visual from these at creation.
@@ -191,12 +232,87 @@ bool createWindow(const char* title, int width, int height, bool fullscreen) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
-    state.window = SDL_CreateWindow(title, 0, 0, width, height, flags);
+    // The real pixels of a scaled desktop, so text and edges stay sharp.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    int x = 0, y = 0, w = width, h = height;
+    switch (mode) {
+        case WindowMode::Framed:
+            flags |= SDL_WINDOW_RESIZABLE;
+            break;
+        case WindowMode::Desktop: {
+            // Borderless and as big as the monitor from the start, so it covers it even where no
+            // window manager acts on the full-screen request.
+            flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_Rect bounds = monitorBounds();
+            x = bounds.x;
+            y = bounds.y;
+            w = bounds.w;
+            h = bounds.h;
+            break;
+        }
+        case WindowMode::ModeSwitch:
+            flags |= SDL_WINDOW_FULLSCREEN;
+            break;
+    }
+    state.framedWidth = width;
+    state.framedHeight = height;
+    state.window = SDL_CreateWindow(title, x, y, w, h, flags);
     if (!state.window) return false;
-    if (fullscreen && state.modeAccepted) SDL_SetWindowDisplayMode(state.window, &state.mode);
+    if (mode == WindowMode::ModeSwitch && state.modeAccepted) {
+        SDL_SetWindowDisplayMode(state.window, &state.mode);
+    }
     return true;
+}
+
+bool setWindowMode(WindowMode mode) {
+    if (!state.window) return false;
+    int result = 0;
+    switch (mode) {
+        case WindowMode::Framed:
+            result = SDL_SetWindowFullscreen(state.window, 0);
+            SDL_SetWindowBordered(state.window, SDL_TRUE);
+            SDL_SetWindowResizable(state.window, SDL_TRUE);
+            SDL_SetWindowSize(state.window, state.framedWidth, state.framedHeight);
+            SDL_SetWindowPosition(state.window, 0, 0);
+            break;
+        case WindowMode::Desktop: {
+            // The framed window's size is kept for the way back.
+            SDL_GetWindowSize(state.window, &state.framedWidth, &state.framedHeight);
+            const SDL_Rect bounds = monitorBounds();
+            SDL_SetWindowBordered(state.window, SDL_FALSE);
+            SDL_SetWindowPosition(state.window, bounds.x, bounds.y);
+            SDL_SetWindowSize(state.window, bounds.w, bounds.h);
+            result = SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            break;
+        }
+        case WindowMode::ModeSwitch:
+            if (!state.modeAccepted) return false;
+            SDL_GetWindowSize(state.window, &state.framedWidth, &state.framedHeight);
+            SDL_SetWindowDisplayMode(state.window, &state.mode);
+            result = SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN);
+            break;
+    }
+    // The shell hears of the new size even where the system sends no size event of its own.
+    pushDrawableSize();
+    return result == 0;
+}
+
+void desktopSize(int& width, int& height) {
+    SDL_DisplayMode desktop{};
+    if (state.videoStarted && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 &&
+        desktop.h > 0) {
+        width = desktop.w;
+        height = desktop.h;
+        return;
+    }
+    width = 640;
+    height = 480;
+}
+
+void drawableSize(int& width, int& height) {
+    width = 0;
+    height = 0;
+    if (state.window) SDL_GL_GetDrawableSize(state.window, &width, &height);
 }
 
 bool getDeviceContext() {
@@ -217,12 +333,21 @@ bool setPixelFormat() {
 
 bool createContext() {
     if (!state.window) return false;
+    // The X server may refuse the context only once the request has reached it (an indirect
+    // context it cannot make): that too is a context that could not be created.
+    const int errors = x11::errorCount();
     state.context = SDL_GL_CreateContext(state.window);
+    if (state.context && !x11::noErrorsSince(state.window, errors)) {
+        SDL_GL_DeleteContext(state.context);
+        state.context = nullptr;
+    }
     return state.context != nullptr;
 }
 
 bool makeCurrent() {
-    return state.context && SDL_GL_MakeCurrent(state.window, state.context) == 0;
+    const int errors = x11::errorCount();
+    return state.context && SDL_GL_MakeCurrent(state.window, state.context) == 0 &&
+           x11::noErrorsSince(state.window, errors);
 }
 
 bool releaseCurrent() {
@@ -252,6 +377,7 @@ bool destroyWindow() {
 
 void showWindow() {
     if (!state.window) return;
+    x11::gameRunning();
     SDL_ShowWindow(state.window);
     SDL_RaiseWindow(state.window);
 }
@@ -269,6 +395,7 @@ bool peekMessage(Message& out) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) translate(e);
     }
+
     if (state.queue.empty()) return false;
     out = state.queue.front();
     state.queue.pop_front();

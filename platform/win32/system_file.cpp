@@ -59,6 +59,13 @@ bool SystemFile::readUpTo(uint8_t* buffer, size_t size, size_t& got) {
     return true;
 }
 
+bool SystemFile::seekTo(uint64_t offset) {
+    if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(handleOf(handle_), to, nullptr, FILE_BEGIN) != 0;
+}
+
 std::FILE* openMemoryStream(void* data, size_t size) {
     // Windows has no stream over memory: the bytes go to a temporary file of their own, which
     // the system deletes when the stream is closed.

@@ -1,4 +1,5 @@
 // Win32 back end of the small system services: message boxes, the tick count, the program folder.
+#include <cstdio>
 #include <cstring>
 
 #include "platform/message_line.h"
@@ -40,7 +41,7 @@ Answer messageBox(const char* title, const char* text, Icon icon, Buttons button
     if (pressed == 0) {
         // No box could be shown: say it on the terminal, if there is one.
         printOneLine(title, text);
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        return Answer::NotShown;
     }
     if (buttons == Buttons::Ok) return Answer::Ok;
     return pressed == IDYES ? Answer::Yes : Answer::No;
@@ -56,6 +57,27 @@ void setClockSource(ClockSource source) {
 
 void sleepMs(uint32_t ms) {
     Sleep(ms);
+}
+
+std::FILE* terminalStream(bool error) {
+    std::FILE* stream = error ? stderr : stdout;
+    // Handed a pipe, a file or a console by whoever started the game: the C library's stream
+    // was connected to it at start-up.
+    const HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+        GetFileType(handle) != FILE_TYPE_UNKNOWN) {
+        return stream;
+    }
+    // Started from a command prompt: write to its console (already attached when the other
+    // stream took it).
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) {
+        return nullptr;
+    }
+    return std::freopen("CONOUT$", "w", stream);
+}
+
+void napBriefly() {
+    Sleep(0);
 }
 
 std::filesystem::path programFolder() {

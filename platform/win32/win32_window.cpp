@@ -1,10 +1,12 @@
-// Win32 back end of the window seam: the window class "OpenGL", the full-screen display mode, the
-// game window with its own device context, the WGL pixel format and rendering context, and the
-// message queue. The system's window procedure lives here: it does what must be done before it
-// returns (a close request leaves the window standing, the screen saver and monitor power-off
-// requests are swallowed) and keeps a copy of each message for the shell's window procedure,
-// which the frame loop hands it on the same turn. A game controller's buttons join the queue as
-// key messages.
+// Win32 back end of the window seam: the window class "OpenGL", the game window with its own
+// device context (a popup over the monitor at the desktop's resolution, a popup in the switched
+// display mode, or a framed window the player can resize), the WGL pixel format and rendering
+// context, and the message queue. The process is per-monitor DPI aware, so the window's pixels
+// are the screen's own on a scaled desktop. The system's window procedure lives here: it does what
+// must be done before it returns (a close request leaves the window standing, the screen saver and
+// monitor power-off requests are swallowed) and keeps a copy of each message for the shell's window
+// procedure, which the frame loop hands it on the same turn. A game controller's buttons join the
+// queue as key messages.
 #include "platform/win32/win32_window.h"
 
 #include <deque>
@@ -26,6 +28,10 @@ struct Win32WindowState {
     int pixelFormatIndex = 0;
     HGLRC context = nullptr;
     std::deque<Message> copies;  // messages the window procedure saw, for the shell
+    WindowMode mode = WindowMode::Framed;
+    int framedWidth = 640, framedHeight = 480;  // the framed window's client size
+    RECT framedPlace{};                         // where it stood when it was last framed
+    bool framedPlaceKnown = false;
 };
 
 Win32WindowState state;
@@ -35,8 +41,76 @@ void keepCopy(UINT message, WPARAM wParam, LPARAM lParam) {
                                    static_cast<uint32_t>(lParam)});
 }
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+struct Styles {
+    DWORD style;
+    DWORD exStyle;
+};
+
+Styles stylesFor(WindowMode mode) {
+    if (mode == WindowMode::Framed)
+        return {WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE};
+    return {WS_POPUP, WS_EX_APPWINDOW};
+}
+
+// The monitor the window is on (the primary one before there is a window), in pixels.
+RECT monitorRect() {
+    HMONITOR monitor = state.window ? MonitorFromWindow(state.window, MONITOR_DEFAULTTONEAREST)
+                                    : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor && GetMonitorInfoA(monitor, &info)) return info.rcMonitor;
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// The outer rectangle of a window of that style whose client area is width x height, its
+// top-left corner at the screen's.
+RECT outerRect(WindowMode mode, int width, int height) {
+    const Styles styles = stylesFor(mode);
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, styles.style, FALSE, styles.exStyle);
+    return RECT{0, 0, frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Each window pixel one screen pixel on every monitor, whatever the desktop's scale: the newest
+// call the system has, else the older system-wide one.
+void becomeDpiAware() {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    if (!user32) return;
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    const auto setContext = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+    if (setContext && setContext(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4)))) return;
+    using SetAware = BOOL(WINAPI*)();
+    const auto setAware = reinterpret_cast<SetAware>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDPIAware")));
+    if (setAware) setAware();
+}
+
 LRESULT CALLBACK systemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_SYSCHAR:
+            // Alt+Enter switches full screen; without this the system would beep at it.
+            if (wParam == VK_RETURN) return 0;
+            break;
+        case WM_DPICHANGED:
+            // Moved to a monitor of another scale: a framed window takes the size the system
+            // suggests, a full-screen one the new monitor.
+            if (state.mode == WindowMode::Framed) {
+                const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+                SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                             suggested->right - suggested->left, suggested->bottom - suggested->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+            } else if (state.mode == WindowMode::Desktop) {
+                const RECT m = monitorRect();
+                SetWindowPos(window, nullptr, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            return 0;
         case WM_ACTIVATE:
         case WM_KEYDOWN:
         case WM_KEYUP:
@@ -78,6 +152,7 @@ HWND gameWindowHandle() {
 
 bool registerWindowClass() {
     if (state.classRegistered) return true;
+    becomeDpiAware();
     state.instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass{};
     windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
@@ -113,16 +188,68 @@ void showCursor(bool visible) {
     ShowCursor(visible ? TRUE : FALSE);
 }
 
-bool createWindow(const char* title, int width, int height, bool fullscreen) {
-    const DWORD exStyle = fullscreen ? WS_EX_APPWINDOW : WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
-    const DWORD style = fullscreen ? WS_POPUP : WS_OVERLAPPEDWINDOW;
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    state.window =
-        CreateWindowExA(exStyle, CLASS_NAME, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                        state.instance, nullptr);
+bool createWindow(const char* title, int width, int height, WindowMode mode) {
+    const Styles styles = stylesFor(mode);
+    const RECT place = mode == WindowMode::Desktop ? monitorRect() : outerRect(mode, width, height);
+    state.framedWidth = width;
+    state.framedHeight = height;
+    state.framedPlaceKnown = false;
+    state.mode = mode;
+    state.window = CreateWindowExA(styles.exStyle, CLASS_NAME, title,
+                                   styles.style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, place.left,
+                                   place.top, place.right - place.left, place.bottom - place.top,
+                                   nullptr, nullptr, state.instance, nullptr);
     return state.window != nullptr;
+}
+
+bool setWindowMode(WindowMode mode) {
+    if (!state.window) return false;
+    if (state.mode == WindowMode::Framed && mode != WindowMode::Framed) {
+        state.framedPlaceKnown = GetWindowRect(state.window, &state.framedPlace) != FALSE;
+    }
+    RECT place{};
+    switch (mode) {
+        case WindowMode::Framed:
+            place = state.framedPlaceKnown ? state.framedPlace
+                                           : outerRect(mode, state.framedWidth, state.framedHeight);
+            break;
+        case WindowMode::Desktop:
+            place = monitorRect();
+            break;
+        case WindowMode::ModeSwitch:
+            // The display is in the game's mode already: the popup covers all of it.
+            place = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            break;
+    }
+    const Styles styles = stylesFor(mode);
+    state.mode = mode;
+    SetWindowLongPtrA(
+        state.window, GWL_STYLE,
+        static_cast<LONG_PTR>(styles.style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE));
+    SetWindowLongPtrA(state.window, GWL_EXSTYLE, static_cast<LONG_PTR>(styles.exStyle));
+    // The size message this sends reaches the shell as any other.
+    return SetWindowPos(state.window, HWND_TOP, place.left, place.top, place.right - place.left,
+                        place.bottom - place.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW) != FALSE;
+}
+
+void desktopSize(int& width, int& height) {
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 0 || height <= 0) {
+        width = 640;
+        height = 480;
+    }
+}
+
+void drawableSize(int& width, int& height) {
+    RECT client{};
+    if (state.window && GetClientRect(state.window, &client)) {
+        width = client.right - client.left;
+        height = client.bottom - client.top;
+        return;
+    }
+    width = 0;
+    height = 0;
 }
 
 bool getDeviceContext() {

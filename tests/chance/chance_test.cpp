@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/platform.h"
 #include "tests/world/puzzle_boards.h"
 #include "tests/world/world_fixture.h"
 #include "world/level_file.h"
@@ -35,7 +36,7 @@ void burntUp() {
 }
 
 std::unique_ptr<World> levelOf(void (*build)()) {
-    resetWorld();
+    resetWorld(testWorld);
     build();
     auto level = std::make_unique<World>();
     const std::vector<unsigned char> bytes = boardBytes();
@@ -134,6 +135,37 @@ TEST(Chance, TheTallyIsTheSameOnOneThreadAndOnMany) {
     }
 }
 
+// Standing in the beam at the start, with `heat` to lose: the bulldozer drives right out of it,
+// up, and pushes the box of the mirror puzzle left onto the mirror square.
+void outOfTheBeam(int heat) {
+    mirrorPuzzle(1);
+    at(10, 8) = Cell{};
+    at(9, 9) = bulldozer(heat, 0);
+}
+const std::vector<chance::Order> OUT_OF_THE_BEAM = {
+    {2, platform::KEY_RIGHT}, {20, platform::KEY_UP}, {40, platform::KEY_LEFT}};
+
+// Late starts: a bulldozer with heat to spare may wait as long as it likes; one that must leave
+// the beam soon has a slack of a few frames, and it is the first order that is lost.
+TEST(Chance, LateOrdersAreLostOnlyWhereTimingMatters) {
+    const auto cool = levelOf([] { outOfTheBeam(100); });
+    const auto hot = levelOf([] { outOfTheBeam(30); });
+    EXPECT_TRUE(chance::completesLate(*cool, OUT_OF_THE_BEAM, 0, 0));
+    EXPECT_TRUE(chance::completesLate(*hot, OUT_OF_THE_BEAM, 0, 0));
+    EXPECT_TRUE(chance::completesLate(*hot, OUT_OF_THE_BEAM, 1, 30));
+    const chance::Slack loose = chance::lateSlack(*cool, OUT_OF_THE_BEAM, 30);
+    EXPECT_EQ(loose.frames, 30);
+    EXPECT_EQ(loose.lostOrder, -1);
+    const chance::Slack tight = chance::lateSlack(*hot, OUT_OF_THE_BEAM, 30);
+    EXPECT_GT(tight.frames, 0);
+    EXPECT_LT(tight.frames, 30);
+    EXPECT_EQ(tight.lostOrder, 0);
+    EXPECT_FALSE(chance::completesLate(*hot, OUT_OF_THE_BEAM, 0, tight.frames + 1));
+    // Without its push the level is not completed, however long it plays on.
+    EXPECT_FALSE(chance::completesLate(*cool, {OUT_OF_THE_BEAM[0], OUT_OF_THE_BEAM[1]}, 0, 0));
+    EXPECT_FALSE(chance::completesLate(*cool, {}, 0, 0));
+}
+
 struct ProgramRun {
     int exitCode = -1;
     std::string out;
@@ -154,7 +186,7 @@ ProgramRun run(const std::string& program, const std::string& args) {
 // completes the level in the simulator in its last frame, not before.
 TEST(Chance, AWinningRunsScriptWinsInTheSimulator) {
     TempDir dir;
-    resetWorld();
+    resetWorld(testWorld);
     mirrorPuzzle(4);
     const std::vector<unsigned char> bytes = boardBytes();
     writeFile("data/level1.map", bytes.data(), bytes.size());
@@ -185,12 +217,34 @@ TEST(Chance, AWinningRunsScriptWinsInTheSimulator) {
     }
 }
 
+// The program reads the key script from the folder named and prints the slack it finds.
+TEST(Chance, TheProgramPrintsTheSlackOfAKeyScript) {
+    const auto hot = levelOf([] { outOfTheBeam(30); });
+    const chance::Slack slack = chance::lateSlack(*hot, OUT_OF_THE_BEAM, 30);
+    TempDir dir;
+    const std::vector<unsigned char> bytes = boardBytes();
+    writeFile("data/level1.map", bytes.data(), bytes.size());
+    const std::string keys =
+        "1 SPACE down\n2 SPACE up\n2 RIGHT down\n11 RIGHT up\n"
+        "20 UP down\n29 UP up\n40 LEFT down\n50 LEFT up\n";
+    writeFile("level01.keys", keys.data(), keys.size());
+    const ProgramRun r = run(GLIMMERHAUS_CHANCE, "--level 1 --late .");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "level 1: every order may start " + std::to_string(slack.frames) +
+                         " frames late; " + std::to_string(slack.frames + 1) +
+                         " frames late the order in frame 2 is lost\n");
+}
+
 TEST(Chance, TheProgramRefusesBadArguments) {
     TempDir dir;
-    resetWorld();
+    resetWorld(testWorld);
     shutIn();
     const std::vector<unsigned char> bytes = boardBytes();
     writeFile("data/level1.map", bytes.data(), bytes.size());
+    // A move a few days into the play.
+    mkdir("late", 0755);
+    const std::string keys = "1 SPACE down\n2 SPACE up\n9000000 UP down\n";
+    writeFile("late/level01.keys", keys.data(), keys.size());
     struct Case {
         const char* args;
         int exitCode;
@@ -207,6 +261,10 @@ TEST(Chance, TheProgramRefusesBadArguments) {
         {"--script tapper", 2},
         {"--levels 1-3 --script tapper:1", 2},
         {"--seed", 2},
+        {"--level 1 --late .", 1},
+        {"--level 1 --late late", 1},
+        {"--level 1 --late . --script masher:1", 2},
+        {"--level 1 --late . --most-late 0", 2},
         {"--speed 3", 2},
     };
     for (const Case& c : cases) {

@@ -8,9 +8,12 @@
 #include <memory>
 #include <new>
 
-#include "game/frame_logic.h"
+#include "game/frame_host.h"
 #include "game/input_state.h"
+#include "game/play_frame.h"
+#include "game/screen_controller.h"
 #include "platform/platform.h"
+#include "tests/test_world.h"
 #include "world/world.h"
 
 namespace {
@@ -53,11 +56,11 @@ Cell& at(int column, int row) {
 }
 
 void startPlay() {
-    resetGameLogic();
+    resetGameLogic(testWorld, testSession);
     FrameHost host;
     host.tickCount = readClock;
     host.waitMs = passTime;
-    setFrameHost(host);
+    testHost = host;
     gameState.lives = START_LIVES;
     gameState.screen = SCREEN_PLAY;
     gameState.briefing = 0;
@@ -121,10 +124,11 @@ void typicalBoard() {
 }
 
 void runFrames(benchmark::State& state) {
-    for (int i = 0; i < 50; ++i) runScreenController();  // into the steady state
+    for (int i = 0; i < 50; ++i)
+        runScreenController(testWorld, testSession, testHost);  // into the steady state
     const long long before = allocations.load();
     for (auto _ : state) {
-        runScreenController();
+        runScreenController(testWorld, testSession, testHost);
         benchmark::DoNotOptimize(lastTrace.result);
     }
     const long long made = allocations.load() - before;
@@ -186,10 +190,10 @@ void BM_WorldCopy(benchmark::State& state) {
     } else {
         typicalBoard();
     }
-    runScreenController();
+    runScreenController(testWorld, testSession, testHost);
     auto copy = std::make_unique<World>();
     for (auto _ : state) {
-        *copy = theWorld;
+        *copy = testWorld;
         benchmark::DoNotOptimize(copy->beam.lastNode);
     }
     state.counters["beam_nodes"] = copy->beam.nodeCount();

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <string>
 
-#include "game/frame_logic.h"
+#include "game/frame_host.h"
 #include "game/input_state.h"
+#include "game/play_frame.h"
+#include "game/screen_controller.h"
 #include "platform/platform.h"
+#include "tests/test_world.h"
 #include "world/world.h"
 
 namespace {
@@ -48,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fwrite(data, 1, levelBytes, f);
         std::fclose(f);
     }
-    resetGameLogic();
+    resetGameLogic(testWorld, testSession);
     clockMs = 0;
     FrameHost host;
     host.tickCount = readClock;
     host.waitMs = passTime;
-    setFrameHost(host);
-    startLevel(1);
+    testHost = host;
+    startLevel(testWorld, 1);
     gameState.lives = START_LIVES;
     gameState.screen = SCREEN_PLAY;
 
@@ -64,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t f = 0; f < (frames == 0 ? 100 : frames); ++f) {
         const uint8_t pressed = frames == 0 ? 0 : keys[f];
         for (int k = 0; k < 8; ++k) keyState.keys[KEYS[k]] = (pressed >> k) & 1;
-        runScreenController();
+        runScreenController(testWorld, testSession, testHost);
         gameState.quitRequested = 0;
     }
     return 0;

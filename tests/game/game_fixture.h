@@ -2,8 +2,10 @@
 // cap advances, and key helpers.
 #pragma once
 
-#include "game/frame_logic.h"
+#include "game/frame_host.h"
 #include "game/input_state.h"
+#include "game/play_frame.h"
+#include "game/screen_controller.h"
 #include "platform/platform.h"
 #include "tests/world/world_fixture.h"
 
@@ -20,7 +22,10 @@ inline uint32_t readFakeClock() {
 inline constexpr int WAITS_PER_FRAME_LIMIT = 100;
 inline int waitsInFrame = 0;
 inline uint32_t frameOfWaits = 0;
+// The session whose frames the clock serves (the tests' own unless a test plays another).
+inline const PlaySession* clockSession = &testSession;
 inline void waitFakeClock(uint32_t ms) {
+    const uint32_t frameTick = clockSession->frameTick;
     if (frameTick != frameOfWaits) {
         frameOfWaits = frameTick;
         waitsInFrame = 0;
@@ -40,18 +45,19 @@ class GameTest : public testworld::WorldTest {
   protected:
     void SetUp() override {
         testworld::WorldTest::SetUp();
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         fakeClock = 0;
         waits.clear();
         waitsInFrame = 0;
         frameOfWaits = 0;
+        clockSession = &testSession;
         FrameHost host;
         host.tickCount = readFakeClock;
         host.waitMs = waitFakeClock;
-        setFrameHost(host);
+        testHost = host;
     }
     void TearDown() override {
-        setFrameHost(FrameHost{});
+        testHost = FrameHost{};
         testworld::WorldTest::TearDown();
     }
 
@@ -64,7 +70,7 @@ class GameTest : public testworld::WorldTest {
         release(code);
     }
     void frame(int count = 1) {
-        for (int i = 0; i < count; ++i) runScreenController();
+        for (int i = 0; i < count; ++i) runScreenController(testWorld, testSession, testHost);
     }
     // Live play on the board as it stands.
     static void play() {

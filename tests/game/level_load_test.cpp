@@ -31,8 +31,8 @@ TEST_F(LevelFileTest, AFileLoadsWithItsTurretBulldozerAndBalloons) {
     at(1, 9) = balloon();
     at(4, 9) = balloon();
     saveLevel(3);
-    resetWorld();
-    ASSERT_EQ(startLevel(3), 1);
+    resetWorld(testWorld);
+    ASSERT_EQ(startLevel(testWorld, 3), 1);
     EXPECT_EQ(gameState.levelNumber, 3);
     EXPECT_EQ(gameState.targetsTotal, 3);
     EXPECT_EQ(gameState.briefing, 1);
@@ -70,7 +70,7 @@ TEST_F(LevelFileTest, TheLivesRuleKeepsLivesOnlyAfterADeath) {
             gameState.targetsHit = 4;
             gameState.turretGone = 1;
             gameState.gameOver = 1;
-            EXPECT_EQ(startLevel(level), level == 1 ? 1 : 0);
+            EXPECT_EQ(startLevel(testWorld, level), level == 1 ? 1 : 0);
             EXPECT_EQ(gameState.lives, c.lives);
             const GameState expected{
                 .levelNumber = level == 1 ? 1 : 0, .lives = c.lives, .briefing = 1};
@@ -88,13 +88,13 @@ TEST_F(LevelFileTest, AShortFileFailsAndALongOneLoadsWithoutItsTail) {
         {LEVEL_FILE_SIZE - 1, 0}, {1, 0}, {LEVEL_FILE_SIZE, 1}, {LEVEL_FILE_SIZE + 1, 1}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        resetWorld();
+        resetWorld(testWorld);
         at(19, 19) = wall();  // the last record
         at(0, 0) = bulldozer();
         at(5, 5) = turret(3, 2);
         saveLevel(1, c.size);
         // What the board held before: a previous level with its beam and bulldozer.
-        resetWorld();
+        resetWorld(testWorld);
         at(19, 19) = box();
         at(7, 7) = bulldozer();
         at(2, 2) = turret(1, 4);
@@ -102,7 +102,7 @@ TEST_F(LevelFileTest, AShortFileFailsAndALongOneLoadsWithoutItsTail) {
         dozerState.findBulldozer();
         const std::vector<unsigned char> before = boardBytes();
         gameState.targetsHit = 3;
-        EXPECT_EQ(startLevel(1), c.result);
+        EXPECT_EQ(startLevel(testWorld, 1), c.result);
         // A failed load resets the status record all the same.
         EXPECT_EQ(gameState.targetsHit, 0);
         EXPECT_EQ(gameState.briefing, 1);
@@ -128,7 +128,7 @@ TEST_F(LevelFileTest, ALevelLoadsFromBytesIntoAWorldOfItsOwn) {
     at(6, 1) = bulldozer();
     at(9, 9) = balloon();
     const std::vector<unsigned char> bytes = boardBytes();
-    resetWorld();
+    resetWorld(testWorld);
     World world;
     world.state.dead = 1;
     world.state.lives = 2;
@@ -158,8 +158,8 @@ TEST_F(LevelFileTest, AMissingFileLeavesTheBoardBeamAndBulldozerOfThePreviousLev
     at(5, 5) = turret(1, 2);
     at(3, 3) = bulldozer();
     saveLevel(1);
-    ASSERT_EQ(startLevel(1), 1);
-    EXPECT_EQ(startLevel(12), 0);
+    ASSERT_EQ(startLevel(testWorld, 1), 1);
+    EXPECT_EQ(startLevel(testWorld, 12), 0);
     EXPECT_EQ(gameState.levelNumber, 0);
     EXPECT_EQ(gameState.screen, SCREEN_PLAY);
     EXPECT_EQ(gameState.briefing, 1);
@@ -177,7 +177,7 @@ TEST_F(LevelFileTest, WhatIsNoRegularFileFailsTheLoad) {
     for (const hostile::Named& k : hostile::kinds) {
         SCOPED_TRACE(k.name);
         ASSERT_TRUE(hostile::make(k.kind, name));
-        EXPECT_EQ(hostile::inChild([] { return startLevel(1); }), 0);
+        EXPECT_EQ(hostile::inChild([] { return startLevel(testWorld, 1); }), 0);
     }
 }
 

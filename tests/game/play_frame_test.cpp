@@ -14,16 +14,28 @@ struct HookLog : PlayDrawer {
     std::vector<std::string> calls;
     void clearFrame() override { calls.push_back("clear"); }
     void drawBackdrop() override { calls.push_back("backdrop"); }
-    void setCamera() override { calls.push_back("camera"); }
+    void setCamera(const PlaySession& session) override {
+        calls.push_back("camera");
+        sessions.push_back(&session);
+    }
     void drawFloor() override { calls.push_back("floor"); }
-    void drawWorld() override {
+    void drawWorld(const World& world) override {
         calls.push_back("world");
+        worlds.push_back(&world);
         fakeClock += slowDrawing;
     }
-    void drawBeam() override { calls.push_back("beam"); }
-    void drawOverlay() override { calls.push_back("overlay"); }
+    void drawBeam(const World& world) override {
+        calls.push_back("beam");
+        worlds.push_back(&world);
+    }
+    void drawOverlay(const World& world) override {
+        calls.push_back("overlay");
+        worlds.push_back(&world);
+    }
     void flush() override { calls.push_back("flush"); }
     uint32_t slowDrawing = 0;
+    std::vector<const World*> worlds;  // what each hook that draws the world was handed
+    std::vector<const PlaySession*> sessions;
 };
 
 TEST_F(PlayFrameTest, DrawingHooksComeInOrderAndTheBeamOnlyWhenTraced) {
@@ -38,19 +50,22 @@ TEST_F(PlayFrameTest, DrawingHooksComeInOrderAndTheBeamOnlyWhenTraced) {
                           {"no turret", false, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         HookLog log;
-        FrameHost host = frameHost();
+        FrameHost host = testHost;
         host.play = &log;
-        setFrameHost(host);
+        testHost = host;
         if (c.turret) at(5, 5) = turret(3, 2);
         beamPath.startBeam();
         gameState.turretGone = c.turretGone;
-        drawGameScreen();
+        drawGameScreen(testWorld, testSession, testHost);
         std::vector<std::string> expected = {"clear", "backdrop", "camera", "floor", "world"};
         if (c.beamDrawn) expected.push_back("beam");
         expected.insert(expected.end(), {"overlay", "flush"});
         EXPECT_EQ(log.calls, expected);
+        // Every hook draws what it was handed: the frame's own world and session.
+        EXPECT_EQ(log.worlds, std::vector<const World*>(c.beamDrawn ? 3 : 2, &testWorld));
+        EXPECT_EQ(log.sessions, std::vector<const PlaySession*>{&testSession});
         EXPECT_EQ(lastTrace.called, c.turretGone == 0);
         if (lastTrace.called) {
             // From (5, 5) the staircase reaches (19, 19) in 28 steps and leaves the board.
@@ -61,13 +76,13 @@ TEST_F(PlayFrameTest, DrawingHooksComeInOrderAndTheBeamOnlyWhenTraced) {
 
 TEST_F(PlayFrameTest, TheFrameCapHoldsEveryFrameToThirtyMilliseconds) {
     HookLog log;
-    FrameHost host = frameHost();
+    FrameHost host = testHost;
     host.play = &log;
-    setFrameHost(host);
+    testHost = host;
     std::vector<uint32_t> starts;
     for (uint32_t slow : {0u, 10u, 29u, 30u, 45u}) {
         log.slowDrawing = slow;
-        drawGameScreen();
+        drawGameScreen(testWorld, testSession, testHost);
         starts.push_back(frameTick);
     }
     EXPECT_EQ(waits, (std::vector<uint32_t>{30, 20, 1}));
@@ -75,23 +90,25 @@ TEST_F(PlayFrameTest, TheFrameCapHoldsEveryFrameToThirtyMilliseconds) {
     EXPECT_EQ(fakeClock, 165u);
 
     // Without a clock there is nothing to wait for.
-    setFrameHost(FrameHost{});
-    drawGameScreen();
+    testHost = FrameHost{};
+    drawGameScreen(testWorld, testSession, testHost);
 }
 
 TEST_F(PlayFrameTest, PlayTimeCountsWholeSecondsOnlyInLivePlay) {
     placeBulldozer(3, 3);
     play();
-    for (int f = 0; f < 100; ++f) drawGameScreen();  // ticks 0 .. 2970
+    for (int f = 0; f < 100; ++f)
+        drawGameScreen(testWorld, testSession, testHost);  // ticks 0 .. 2970
     EXPECT_EQ(gameState.elapsedSeconds, 2);
     EXPECT_EQ(lastSecondTick, 2040u);
 
     gameState.briefing = 1;  // the dialog: the clock stands still, its reference too
-    for (int f = 0; f < 100; ++f) drawGameScreen();
+    for (int f = 0; f < 100; ++f) drawGameScreen(testWorld, testSession, testHost);
     EXPECT_EQ(gameState.elapsedSeconds, 2);
     EXPECT_EQ(lastSecondTick, 2040u);
     gameState.briefing = 0;
-    drawGameScreen();  // the first live frame after the pause counts a second at once
+    drawGameScreen(testWorld, testSession,
+                   testHost);  // the first live frame after the pause counts a second at once
     EXPECT_EQ(gameState.elapsedSeconds, 3);
     EXPECT_EQ(lastSecondTick, 6000u);
 }
@@ -99,20 +116,20 @@ TEST_F(PlayFrameTest, PlayTimeCountsWholeSecondsOnlyInLivePlay) {
 TEST_F(PlayFrameTest, TheCameraClosesOnTheBulldozerByAtMostOneUnitAFrame) {
     placeBulldozer(10, 10);
     gameState.briefing = 1;
-    for (int f = 0; f < 30; ++f) drawGameScreen();
+    for (int f = 0; f < 30; ++f) drawGameScreen(testWorld, testSession, testHost);
     EXPECT_EQ(cameraFollowX, -30.0f);
     EXPECT_EQ(cameraFollowY, -30.0f);
-    drawGameScreen();
+    drawGameScreen(testWorld, testSession, testHost);
     EXPECT_EQ(cameraFollowX, -31.0f);
-    drawGameScreen();
+    drawGameScreen(testWorld, testSession, testHost);
     const float tenth = -0.1f * (-31.0f + 40.0f + 0.0f);
     EXPECT_EQ(cameraFollowX, -31.0f + tenth);
     EXPECT_EQ(cameraFollowY, cameraFollowX);
 
     // No bulldozer square: the camera stays where it is.
-    resetGameLogic();
+    resetGameLogic(testWorld, testSession);
     cameraFollowX = 7.0f;
-    drawGameScreen();
+    drawGameScreen(testWorld, testSession, testHost);
     EXPECT_EQ(cameraFollowX, 7.0f);
     EXPECT_EQ(cameraFollowY, 0.0f);
 }
@@ -132,13 +149,13 @@ TEST_F(PlayFrameTest, TheCameraFollowsTheBulldozerWhereItSlidesTo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slide " << c.slideX << ", " << c.slideY);
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         Cell& b = placeBulldozer(10, 10);
         b.slideX = c.slideX;
         b.slideY = c.slideY;
         cameraFollowX = c.followX;
         cameraFollowY = c.followY;
-        easeCameraFollow();
+        easeCameraFollow(testWorld, testSession);
         EXPECT_FLOAT_EQ(cameraFollowX, c.afterX);
         EXPECT_FLOAT_EQ(cameraFollowY, c.afterY);
     }
@@ -171,7 +188,7 @@ TEST_F(PlayFrameTest, TheBeamPulsesWithAFourFrameFlickerAndASlowThrob) {
     gameState.briefing = 1;
     std::vector<float> red, alpha;
     for (int f = 0; f < 200; ++f) {
-        drawGameScreen();
+        drawGameScreen(testWorld, testSession, testHost);
         red.push_back(beamPath.red);
         alpha.push_back(beamPath.alpha);
     }
@@ -187,7 +204,7 @@ TEST_F(PlayFrameTest, TheBeamPulsesWithAFourFrameFlickerAndASlowThrob) {
     // A path of only the turret's node draws nothing but still pulses.
     const float before = beamPath.alpha;
     at(5, 6) = wall();
-    drawGameScreen();
+    drawGameScreen(testWorld, testSession, testHost);
     EXPECT_NE(beamPath.alpha, before);
 }
 
@@ -209,24 +226,25 @@ TEST_F(PlayFrameTest, HeatLineFollowsTheBulldozersEndurance) {
         {-21474834, 1, true, 2147483520},  // the largest float below 2^31 is still an int
     };
     for (const Case& c : cases) {
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         if (c.dozer) {
             Cell b = bulldozer(c.endurance);
             b.enduranceMax = c.enduranceMax;
             placeBulldozer(2, 2, b);
         }
-        EXPECT_EQ(bulldozerHeatPercent(), c.percent) << c.endurance << "/" << c.enduranceMax;
+        EXPECT_EQ(bulldozerHeatPercent(testWorld), c.percent)
+            << c.endurance << "/" << c.enduranceMax;
     }
 }
 
 TEST_F(PlayFrameTest, TheHeatWatchRunsOnlyWhileTheBulldozerLives) {
     placeBulldozer(4, 4, bulldozer(10));
     gameState.turretGone = 1;
-    drawGameScreen();
+    drawGameScreen(testWorld, testSession, testHost);
     EXPECT_EQ(sounds.calls, (std::vector<std::string>{"keep 8"}));
     sounds.calls.clear();
     gameState.dead = 1;
-    drawGameScreen();
+    drawGameScreen(testWorld, testSession, testHost);
     EXPECT_TRUE(sounds.calls.empty());
 }
 
@@ -236,10 +254,10 @@ TEST_F(PlayFrameTest, TheWorldStepsAfterTheTraceEveryFrameEvenDuringTheDialog) {
     gameState.targetsTotal = 1;
     gameState.briefing = 1;
     beamPath.startBeam();
-    drawGameScreen();
+    drawGameScreen(testWorld, testSession, testHost);
     EXPECT_EQ(at(5, 6).endurance, 0);
     EXPECT_EQ(at(5, 6).fuse, 9.0f);
-    for (int f = 0; f < 9; ++f) drawGameScreen();
+    for (int f = 0; f < 9; ++f) drawGameScreen(testWorld, testSession, testHost);
     EXPECT_EQ(at(5, 6).cellType, CELL_EXPLOSION);
     EXPECT_EQ(gameState.completed, 1);
 }
@@ -258,8 +276,8 @@ TEST_F(PlayFrameTest, AWorldOfItsOwnPlaysTheSameFramesAsTheGamesWorld) {
     placeBulldozer(4, 8, bulldozer(100, 1));
     beamPath.startBeam();
     play();
-    setFrameHost(FrameHost{});  // the game's world runs on the same clockless host below
-    World world(theWorld);
+    testHost = FrameHost{};  // the game's world runs on the same clockless host below
+    World world(testWorld);
     SoundLog ownSounds;
     world.grid.sounds = &ownSounds;
     PlaySession session;
@@ -285,7 +303,7 @@ TEST_F(PlayFrameTest, AWorldOfItsOwnPlaysTheSameFramesAsTheGamesWorld) {
         keyState = KeyState{.prevKeys = {}};
         for (int i = 0; i < 10; ++i) {
             keyState.keys[code] = code != 0 ? 1 : 0;
-            runScreenController();
+            runScreenController(testWorld, testSession, testHost);
         }
     }
     EXPECT_EQ(std::memcmp(levelGrid.cells, world.grid.cells, sizeof world.grid.cells), 0);

@@ -161,8 +161,8 @@ TEST_F(RobustnessTest, RandomLevelsPlayForAThousandFramesWithRandomKeys) {
             levelFileName(n, name);
             writeFile(name, bytes.data(), bytes.size());
         }
-        resetGameLogic();
-        ASSERT_EQ(startLevel(1), 1);
+        resetGameLogic(testWorld, testSession);
+        ASSERT_EQ(startLevel(testWorld, 1), 1);
         gameState.lives = START_LIVES;
         gameState.screen = SCREEN_PLAY;
         for (int f = 0; f < FRAMES; ++f) {
@@ -172,7 +172,7 @@ TEST_F(RobustnessTest, RandomLevelsPlayForAThousandFramesWithRandomKeys) {
                 if (maker.next() % odds == 0) keyState.keys[key] ^= 1;
             }
             sounds.calls.clear();
-            runScreenController();
+            runScreenController(testWorld, testSession, testHost);
 
             ASSERT_TRUE(dozerState.column == -1 || onBoard(dozerState.column, dozerState.row));
             ASSERT_GE(gameState.screen, SCREEN_PLAY);

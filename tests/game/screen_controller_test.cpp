@@ -30,7 +30,7 @@ class ScreenControllerTest : public GameTest {
 TEST_F(ScreenControllerTest, FromStartUpEnterOpensTheDialogAndSpaceStartsPlay) {
     at(4, 4) = bulldozer();
     saveLevel(1);
-    ASSERT_EQ(startLevel(1), 1);
+    ASSERT_EQ(startLevel(testWorld, 1), 1);
     gameState.lives = 5;
     gameState.screen = SCREEN_MENU;
     fakeClock = 4321;
@@ -60,7 +60,7 @@ TEST_F(ScreenControllerTest, MenuEntriesWrapAndTurnOnlyAtRest) {
         {MENU_HELP, 180.0f, false, false, MENU_HELP, 180.0f, 0},
     };
     for (const Case& c : cases) {
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         sounds.calls.clear();
         gameState.screen = SCREEN_MENU;
         gameState.menuItem = c.item;
@@ -100,7 +100,7 @@ TEST_F(ScreenControllerTest, EnterActsOnTheEntryOncePerPress) {
                           {MENU_HELP, SCREEN_HELP_STORY, 0},
                           {MENU_CREDITS, SCREEN_CREDITS, 0}};
     for (const Case& c : cases) {
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         sounds.calls.clear();
         gameState.screen = SCREEN_MENU;
         gameState.briefing = 1;
@@ -143,7 +143,7 @@ TEST_F(ScreenControllerTest, SpaceClosesTheDialogOrRestartsAdvancesOrEndsTheGame
     for (int n : {1, 2, 4, 5}) saveLevel(n);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         at(0, 19).param = 2;  // level 2's board is up
         gameState = c.state;
         cameraFollowX = 3.0f;
@@ -162,7 +162,7 @@ TEST_F(ScreenControllerTest, SpaceClosesTheDialogOrRestartsAdvancesOrEndsTheGame
 TEST_F(ScreenControllerTest, SpaceDoesNothingInLivePlayNorOnTheOtherScreens) {
     for (int32_t screen : {SCREEN_PLAY, SCREEN_MENU, SCREEN_CREDITS, SCREEN_HELP_STORY,
                            SCREEN_HELP_OBJECTS, SCREEN_HELP_MORE_OBJECTS, SCREEN_HELP_KEYS}) {
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         gameState = GameState{.levelNumber = 3, .lives = 4, .screen = screen};
         gameState.spinAngle = 0.0f;
         tap(KEY_SPACE);
@@ -194,7 +194,7 @@ TEST_F(ScreenControllerTest, EscapeLeavesPlayCreditsAndHelpButNotTheDialogOrBann
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         sounds.calls.clear();
         gameState = c.state;
         gameState.turretGone = 1;  // keep the in-game frame quiet
@@ -223,7 +223,7 @@ TEST_F(ScreenControllerTest, HelpPagesTurnOnPressesWithinTheirRange) {
         {SCREEN_CREDITS, KEY_RIGHT, false, SCREEN_CREDITS, 0, 3},
     };
     for (const Case& c : cases) {
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         sounds.calls.clear();
         gameState.screen = c.screen;
         hold(c.key);
@@ -248,7 +248,7 @@ TEST_F(ScreenControllerTest, DeleteSetsTheSelfDestructOncePerPressOnAnyScreen) {
     tap(KEY_DELETE);
     EXPECT_EQ(b.endurance, SELF_DESTRUCT_ENDURANCE);
 
-    resetGameLogic();
+    resetGameLogic(testWorld, testSession);
     tap(KEY_DELETE);  // no bulldozer square: nothing is written anywhere
     for (const Cell& c : levelGrid.cells) EXPECT_EQ(c.endurance, 0);
 }
@@ -282,7 +282,7 @@ TEST_F(ScreenControllerTest, EachArrowDrivesTheBulldozerItsOwnWay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         Cell& b = placeBulldozer(5, 5);
         play();
         gameState.turretGone = 1;
@@ -322,7 +322,7 @@ TEST_F(ScreenControllerTest, ALostOrWonLevelStopsEngineAndAlarmEveryFrameOnEvery
     for (int32_t screen : {SCREEN_PLAY, SCREEN_MENU, SCREEN_HELP_KEYS}) {
         for (const GameState& state :
              {GameState{.dead = 1, .lives = 4}, GameState{.completed = 1, .lives = 4}}) {
-            resetGameLogic();
+            resetGameLogic(testWorld, testSession);
             sounds.calls.clear();
             gameState = state;
             gameState.screen = screen;
@@ -350,7 +350,7 @@ TEST_F(ScreenControllerTest, TheKeySnapshotCopiesOnlyKeysThatAreDown) {
 
 TEST_F(ScreenControllerTest, EveryScreenAdvancesTheSpinAndTheMenuSamplesTheTick) {
     for (int32_t screen : {SCREEN_MENU, SCREEN_CREDITS, SCREEN_HELP_STORY}) {
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         gameState.screen = screen;
         fakeClock = 777;
         frame(3);

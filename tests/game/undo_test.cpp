@@ -17,7 +17,7 @@ namespace {
 // key rules and before the beam and the simulation step move anything.
 struct PointAtDraw : PlayDrawer {
     OrderPoint seen;
-    void clearFrame() override { captureOrderPoint(theWorld, seen); }
+    void clearFrame() override { captureOrderPoint(testWorld, seen); }
 };
 
 bool samePoint(const OrderPoint& a, const OrderPoint& b) {
@@ -29,9 +29,9 @@ class UndoTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        FrameHost host = frameHost();
+        FrameHost host = testHost;
         host.play = &drawer;
-        setFrameHost(host);
+        testHost = host;
     }
 
     // A board where something changes every frame: a beam heating a crate, two balloons bobbing,
@@ -68,7 +68,7 @@ class UndoTest : public GameTest {
         char name[256];
         levelFileName(n, name);
         writeFile(name, bytes.data(), bytes.size());
-        EXPECT_EQ(startLevel(n), 1);
+        EXPECT_EQ(startLevel(testWorld, n), 1);
         play();
         return bytes;
     }
@@ -86,7 +86,7 @@ class UndoTest : public GameTest {
 TEST_F(UndoTest, EachPressPutsTheBoardBackOneOrderDownToTheFirst) {
     for (uint8_t undoKey : {KEY_Z, KEY_BACK}) {
         SCOPED_TRACE(undoKey == KEY_Z ? "Z" : "BACKSPACE");
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         busyBoard();
         frame(5);
         // The push puts the box against the wall, where it can never be pulled out again.
@@ -94,12 +94,12 @@ TEST_F(UndoTest, EachPressPutsTheBoardBackOneOrderDownToTheFirst) {
         std::vector<OrderPoint> before;
         for (uint8_t key : orders) {
             before.emplace_back();
-            captureOrderPoint(theWorld, before.back());
+            captureOrderPoint(testWorld, before.back());
             order(key);
         }
         ASSERT_EQ(at(12, 10).cellType, CELL_METAL_BOX);
         ASSERT_EQ(dozerState.column, 9);
-        ASSERT_EQ(theUndoHistory.steps(), 5);
+        ASSERT_EQ(testUndoHistory.steps(), 5);
 
         for (size_t n = before.size(); n-- > 0;) {
             tap(undoKey);
@@ -108,10 +108,10 @@ TEST_F(UndoTest, EachPressPutsTheBoardBackOneOrderDownToTheFirst) {
         }
         EXPECT_EQ(at(11, 10).cellType, CELL_METAL_BOX) << "the box is back out of its corner";
         EXPECT_EQ(at(12, 10).cellType, CELL_EMPTY);
-        EXPECT_EQ(theUndoHistory.steps(), 0);
+        EXPECT_EQ(testUndoHistory.steps(), 0);
         // Nothing left to take back: the press changes nothing.
         OrderPoint now;
-        captureOrderPoint(theWorld, now);
+        captureOrderPoint(testWorld, now);
         tap(undoKey);
         EXPECT_TRUE(samePoint(drawer.seen, now));
     }
@@ -130,12 +130,12 @@ TEST_F(UndoTest, ABurstBalloonComesBackAndTurningInPlaceIsNoOrder) {
     play();
     gameState.targetsTotal = 2;
     order(KEY_DOWN);  // against the wall: the bulldozer only turns
-    EXPECT_EQ(theUndoHistory.steps(), 0);
+    EXPECT_EQ(testUndoHistory.steps(), 0);
     order(KEY_LEFT);
     frame(20);
     ASSERT_EQ(gameState.targetsHit, 1);
     ASSERT_EQ(at(6, 10).cellType, CELL_EMPTY);
-    ASSERT_EQ(theUndoHistory.steps(), 1);
+    ASSERT_EQ(testUndoHistory.steps(), 1);
     ASSERT_EQ(gameState.completed, 0);
     ASSERT_EQ(gameState.dead, 0);
     tap(KEY_Z);
@@ -168,7 +168,7 @@ TEST_F(UndoTest, TheClockAndLivesRunOnAndTheSoundsFollowTheRestoredBulldozer) {
     EXPECT_EQ(gameState.lives, 3);
     EXPECT_EQ(std::count(sounds.calls.begin(), sounds.calls.end(), "stop 2"), 1) << "engine";
     EXPECT_EQ(std::count(sounds.calls.begin(), sounds.calls.end(), "stop 8"), 1) << "alarm";
-    EXPECT_EQ(theUndoHistory.steps(), 0);
+    EXPECT_EQ(testUndoHistory.steps(), 0);
 }
 
 TEST_F(UndoTest, TheKeysActOnlyInLivePlay) {
@@ -185,7 +185,7 @@ TEST_F(UndoTest, TheKeysActOnlyInLivePlay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phase);
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         busyBoard();
         order(KEY_UP);
         at(12, 12) = keg();
@@ -197,7 +197,7 @@ TEST_F(UndoTest, TheKeysActOnlyInLivePlay) {
         EXPECT_EQ(dozerState.row, 9);
         EXPECT_EQ(at(12, 12).cellType, CELL_POWDER_KEG);
         EXPECT_EQ(gameState.elapsedSeconds, 7);
-        EXPECT_EQ(theUndoHistory.steps(), 1);
+        EXPECT_EQ(testUndoHistory.steps(), 1);
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(UndoTest, RestartsTheLevelAsLoadedWithTheLivesLeftAndNothingToTakeBack) {
     order(KEY_UP);
     frame(40);
     ASSERT_GT(gameState.elapsedSeconds, 0);
-    ASSERT_EQ(theUndoHistory.steps(), 2);
+    ASSERT_EQ(testUndoHistory.steps(), 2);
 
     hold(KEY_R);
     frame();
@@ -220,7 +220,7 @@ TEST_F(UndoTest, RestartsTheLevelAsLoadedWithTheLivesLeftAndNothingToTakeBack) {
     EXPECT_EQ(gameState.elapsedSeconds, 0);
     EXPECT_EQ(gameState.levelNumber, 3);
     EXPECT_EQ(lastSecondTick, fakeClock - 30) << "the clock counts from the restart";
-    EXPECT_EQ(theUndoHistory.steps(), 0);
+    EXPECT_EQ(testUndoHistory.steps(), 0);
     // Held on, R restarts once: the push that follows is an order like any other.
     order(KEY_RIGHT);
     EXPECT_EQ(at(12, 10).cellType, CELL_METAL_BOX);
@@ -234,17 +234,17 @@ TEST_F(UndoTest, RestartsTheLevelAsLoadedWithTheLivesLeftAndNothingToTakeBack) {
     tap(KEY_R);
     EXPECT_EQ(at(12, 10).cellType, CELL_METAL_BOX);
     EXPECT_EQ(gameState.levelNumber, 3);
-    EXPECT_EQ(theUndoHistory.steps(), 1);
+    EXPECT_EQ(testUndoHistory.steps(), 1);
 }
 
 TEST_F(UndoTest, EveryLevelLoadDropsTheHistory) {
     loadBusyLevel(1);
     order(KEY_UP);
-    ASSERT_EQ(theUndoHistory.steps(), 1);
+    ASSERT_EQ(testUndoHistory.steps(), 1);
     gameState.dead = 1;  // the bulldozer lost: SPACE reloads the level
     tap(KEY_SPACE);
     ASSERT_EQ(gameState.briefing, 1);
-    EXPECT_EQ(theUndoHistory.steps(), 0);
+    EXPECT_EQ(testUndoHistory.steps(), 0);
 }
 
 OrderPoint pointOf(const World& world) {

@@ -21,6 +21,8 @@
 #include "render/world_draw.h"
 #include "screens/camera.h"
 #include "test_beams.h"
+#include "tests/test_screens.h"
+#include "tests/test_world.h"
 #include "world/world.h"
 
 namespace {
@@ -68,7 +70,7 @@ void perspectiveCamera(const Camera& c) {
     cameraPitch = c.pitch;
     cameraYaw = c.yaw;
     cameraRoll = c.roll;
-    setPlayCamera();
+    setPlayCamera(testSession, testView);
 }
 
 // Straight down through an orthographic box: world x from left to right, world z from -top to

@@ -18,6 +18,7 @@
 #include "render/overlay.h"
 #include "render/text.h"
 #include "render/world_draw.h"
+#include "tests/test_world.h"
 #include "tools/art/mesh.h"
 #include "world/world.h"
 
@@ -251,7 +252,7 @@ TEST_F(Drawing, EmblemAddsItsPictureAroundItsOriginAndRestoresTheState) {
     gameState.spinAngle = 7.85f;
     glColor4f(0.2f, 0.4f, 0.6f, 0.8f);
     glDisable(GL_CULL_FACE);
-    drawEmblem(320, 240, 100);
+    drawEmblem(testWorld, 320, 240, 100);
     const Rgb centre = pixel(320, 240);
     EXPECT_GT(centre.r + centre.g + centre.b, 60) << "the emblem shows at its origin";
     expectNear(pixel(320, 240 + 80), {0, 0, 0}, 0, "beyond its rim (0.6 x 100)");

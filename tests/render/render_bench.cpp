@@ -17,11 +17,15 @@
 #include <vector>
 
 #include "game/input_state.h"
+#include "game/play_frame.h"
+#include "game/screen_controller.h"
 #include "gl_window.h"
 #include "render/overlay.h"
 #include "render/world_draw.h"
 #include "screens/screens.h"
 #include "test_beams.h"
+#include "tests/test_screens.h"
+#include "tests/test_world.h"
 #include "world/world.h"
 
 namespace {
@@ -71,14 +75,14 @@ void fillBoard(LevelGrid& grid) {
 // The in-game screen's drawing of one frame, camera at rest on the middle of the board; the
 // frame's logic (trace, step) is the frame benchmark's.
 void drawPlayFrame() {
-    PlayDrawer& screen = playScreen();
+    PlayDrawer& screen = testPlayScreen;
     screen.clearFrame();
     screen.drawBackdrop();
-    screen.setCamera();
+    screen.setCamera(testSession);
     screen.drawFloor();
-    screen.drawWorld();
-    screen.drawBeam();
-    screen.drawOverlay();
+    screen.drawWorld(testWorld);
+    screen.drawBeam(testWorld);
+    screen.drawOverlay(testWorld);
     glFinish();
 }
 
@@ -113,7 +117,7 @@ int trianglesInView(const LevelGrid& grid) {
 // on the middle of the board, which sees a part of it; 1: zoomed out to -110, every square in
 // view and small enough on screen to show its far model.
 void BM_DrawPlayFrame(benchmark::State& state) {
-    resetGameLogic();
+    resetGameLogic(testWorld, testSession);
     LevelGrid& grid = levelGrid;
     BeamPath& path = beamPath;
     fillBoard(grid);
@@ -126,7 +130,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
         for (Cell& c : grid.cells) c.cellType = CELL_BRICK_WALL;
     }
     gameState = GameState{.targetsTotal = 3, .levelNumber = 1, .lives = 5, .elapsedSeconds = 65};
-    restCameraOn(10, 10);
+    restCameraOn(testSession, 10, 10);
     cameraPitch = 60.0f;
     cameraYaw = cameraRoll = 0.0f;
     cameraZoom = state.range(1) == 0 ? -35.0f : -110.0f;
@@ -140,7 +144,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
         drawPlayFrame();
         mainMs += mainThreadMs() - start;
     }
-    setPlayCamera();
+    setPlayCamera(testSession, testView);
     state.counters["triangles"] = trianglesInView(grid);
     state.counters["main_ms"] = mainMs / static_cast<double>(state.iterations());
     state.counters["segments"] = path.firstNode != nullptr ? path.nodeCount() - 1 : 0;
@@ -214,18 +218,18 @@ BENCHMARK(BM_TriangleCost)
 // One frame of each of the other screens as its drawer makes it: 1 the main menu, 2 the credits,
 // 4 the help page with five models (the screen's own values).
 void BM_DrawOtherScreen(benchmark::State& state) {
-    resetGameLogic();
+    resetGameLogic(testWorld, testSession);
     gameState.screen = static_cast<int32_t>(state.range(0));
     frameTick = 300;
     if (!GlWindow::loadGameData()) {
         state.SkipWithError("the game's data does not load");
         return;
     }
-    ScreenDrawer& screens = otherScreens();
+    ScreenDrawer& screens = testPageScreens;
     for (auto _ : state) {
-        if (gameState.screen == SCREEN_MENU) screens.drawMenuScreen();
+        if (gameState.screen == SCREEN_MENU) screens.drawMenuScreen(testWorld, testSession);
         if (gameState.screen == SCREEN_CREDITS) screens.drawCreditsScreen();
-        if (gameState.screen >= SCREEN_HELP_STORY) screens.drawHelpScreen();
+        if (gameState.screen >= SCREEN_HELP_STORY) screens.drawHelpScreen(testWorld);
         glFinish();
     }
     releaseArt();

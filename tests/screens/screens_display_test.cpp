@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "game/input_state.h"
+#include "game/play_frame.h"
+#include "game/screen_controller.h"
 #include "render/model.h"
 #include "render/text.h"
 #include "render/world_draw.h"
 #include "screens/screens.h"
 #include "tests/render/gl_window.h"
+#include "tests/test_screens.h"
+#include "tests/test_world.h"
 #include "tools/art/mesh.h"
 #include "world/world.h"
 
@@ -65,7 +69,7 @@ class Screens : public ::testing::Test {
     void SetUp() override {
         if (window.context == nullptr) GTEST_SKIP() << "no OpenGL window";
         GlWindow::fixedState();
-        resetGameLogic();
+        resetGameLogic(testWorld, testSession);
         fillDialogTexts();
         backgroundTexture = black;  // the backdrop adds nothing: what shows is the screen's own
         fontTexture = gameFont;
@@ -79,7 +83,7 @@ class Screens : public ::testing::Test {
     static void overlay() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        playScreen().drawOverlay();
+        testPlayScreen.drawOverlay(testWorld);
     }
 
     static TextPicture textOf(void (*draw)()) {
@@ -170,7 +174,7 @@ TEST_F(Screens, HeadUpDisplayShowsEachValueAtItsPlace) {
     const int places[6][2] = {{0, 18}, {448, 18}, {0, 2}, {448, 2}, {272, 18}, {256, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetWorld();
+        resetWorld(testWorld);
         gameState = c.state;
         if (c.bulldozer) {
             Cell& b = levelGrid.cells[cellIndex(4, 5)];
@@ -220,7 +224,7 @@ TEST_F(Screens, BannersAreCentredInTheirColourOverTheHeadUpDisplay) {
     gameState = GameState{.dead = 1};
     glClearColor(0.8f, 0.8f, 0.8f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    playScreen().drawOverlay();
+    testPlayScreen.drawOverlay(testWorld);
     EXPECT_NEAR(pixel(20, 205).r, 103, 3) << "inside the banner panel";
     EXPECT_NEAR(pixel(20, 285).r, 204, 1) << "above it";
     EXPECT_NEAR(pixel(20, 195).r, 204, 1) << "below it";
@@ -273,13 +277,13 @@ TEST_F(Screens, ClosingBannerAfterTheLastPuzzleInsteadOfADialog) {
 
 TEST_F(Screens, MenuVersionEndsAtTheRightOfTheBottomRowInDarkGreen) {
     frameTick = 300;
-    const TextPicture p = textOf([] { otherScreens().drawMenuScreen(); });
+    const TextPicture p = textOf([] { testPageScreens.drawMenuScreen(testWorld, testSession); });
     expectLine(p, {588, 0, 0.4f, "v1.0", 0, 0.5f, 0, 1});
     expectNoTextIn(p, 14, 480);
 }
 
 TEST_F(Screens, CreditsRowsInTheirColours) {
-    const TextPicture p = textOf([] { otherScreens().drawCreditsScreen(); });
+    const TextPicture p = textOf([] { testPageScreens.drawCreditsScreen(); });
     const float W[4] = {1, 1, 1, 1}, S[4] = {0.5f, 0.5f, 0.5f, 1};
     const Line lines[] = {
         {0, 464, 0.5f, "GLIMMERHAUS v1.0", W[0], W[1], W[2], W[3]},
@@ -322,7 +326,7 @@ TEST_F(Screens, HelpPagesMarkWhereAnotherPageLies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         gameState.screen = c.screen;
-        const TextPicture p = textOf([] { otherScreens().drawHelpScreen(); });
+        const TextPicture p = textOf([] { testPageScreens.drawHelpScreen(testWorld); });
         expectLine(p, {0, 464, 0.5f, c.firstLine, 1, 1, 1, 1});
         expectLine(p, {128, 0, 0.5f, "USE ARROW KEYS TO SCROLL", M[0], M[1], M[2], M[3]});
         if (c.before) expectLine(p, {0, 0, 0.5f, " <<", M[0], M[1], M[2], M[3]});
@@ -345,7 +349,7 @@ TEST_F(Screens, HelpModelsStandLeftOfTheirCaptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.captionY);
         gameState.screen = c.screen;
-        otherScreens().drawHelpScreen();
+        testPageScreens.drawHelpScreen(testWorld);
         int lit = 0, right = 0;
         for (int y = c.captionY - 24; y <= c.captionY + 32; y += 4) {
             for (int x = 30; x <= 90; x += 4) lit += pixel(x, y).r > 30;
@@ -392,7 +396,7 @@ TEST_F(Screens, CarouselTurnsEntryKToTheViewerAtNinetyKDegrees) {
                           {270, false}, {360, true}, {-90, false}};
     for (const Case& c : cases) {
         gameState.menuAngle = c.angle;
-        otherScreens().drawMenuScreen();
+        testPageScreens.drawMenuScreen(testWorld, testSession);
         // The marker 10 units ahead and half a unit down: a square around (320, 216).
         EXPECT_EQ(pixel(320, 216).r > 100, c.facing) << c.angle;
         EXPECT_EQ(pixel(320, 280).r, 0) << "nothing above it";
@@ -430,12 +434,12 @@ TEST_F(Screens, PlayCameraLooksDownOnTheSquareItRestsOn) {
         levelGrid.cells[cellIndex(c.column, c.row)].cellType = CELL_BRICK_WALL;
         levelGrid.cells[cellIndex(c.column + 1, c.row)].cellType = CELL_BRICK_WALL;
         levelGrid.cells[cellIndex(c.column, c.row + 1)].cellType = CELL_BRICK_WALL;
-        restCameraOn(c.column, c.row);
+        restCameraOn(testSession, c.column, c.row);
         cameraPitch = 90;
         cameraZoom = c.zoom;
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        playScreen().setCamera();
+        testPlayScreen.setCamera(testSession);
         drawWorld(levelGrid, markers);  // the board as the play screen draws it
         // One world unit in pixels at the board's distance: 480 / (2 |zoom| tan 30).
         const float unit = 480.0f / (2.0f * -c.zoom * std::tan(3.14159265f / 6.0f));

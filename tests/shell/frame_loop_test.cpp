@@ -15,6 +15,8 @@ class FrameLoopTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         null::setTurnLimit(1000);  // a loop that never ends fails with exit code 99
+        // Full screen on a desktop the picture fills: client pixels are picture units.
+        null::setDesktopSize(640, 480);
     }
     // What each turn of the loop did, from the calls log: 'm' a message, 's' a swap.
     std::string turns() const {
@@ -32,26 +34,26 @@ TEST_F(FrameLoopTest, WaitingMessagesAreHandledOneATurnBeforeTheNextFrame) {
     null::scriptMessage(msg(MSG_MOUSEMOVE, 0, words(5, 5)));
     null::scriptMessage(msg(MSG_KEYUP, KEY_LEFT));
     null::scriptMessage(msg(MSG_CLOSE), 5);
-    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(runGame(*app, GameOptions{}), 0);
     // Three message turns, frames until turn 5, the close, then the quit message ends the loop.
     EXPECT_EQ(turns(), "mmmssmm");
-    EXPECT_EQ(framesDrawn, 2u);
-    EXPECT_EQ(mouseX, 5);
+    EXPECT_EQ(app->framesDrawn, 2u);
+    EXPECT_EQ(app->window.mouseX, 5);
 }
 
 TEST_F(FrameLoopTest, MinimisedWindowSwapsButDrawsNothing) {
     null::scriptMessage(msg(MSG_ACTIVATE, words(0, 1)));
     null::scriptMessage(msg(MSG_CLOSE), 6);
-    EXPECT_EQ(runGame(), 0);
-    EXPECT_EQ(framesDrawn, 0u);
+    EXPECT_EQ(runGame(*app, GameOptions{}), 0);
+    EXPECT_EQ(app->framesDrawn, 0u);
     EXPECT_EQ(turns(), "msssssmm");
 }
 
 TEST_F(FrameLoopTest, DeactivatedButVisibleWindowGoesOnDrawing) {
     null::scriptMessage(msg(MSG_ACTIVATE, words(0, 0)));
     null::scriptMessage(msg(MSG_CLOSE), 4);
-    EXPECT_EQ(runGame(), 0);
-    EXPECT_EQ(framesDrawn, 3u);
+    EXPECT_EQ(runGame(*app, GameOptions{}), 0);
+    EXPECT_EQ(app->framesDrawn, 3u);
 }
 
 TEST_F(FrameLoopTest, QuitRequestEndsAfterTheFrameWithoutShowingIt) {
@@ -59,9 +61,11 @@ TEST_F(FrameLoopTest, QuitRequestEndsAfterTheFrameWithoutShowingIt) {
     null::scriptMessage(msg(MSG_KEYDOWN, KEY_RIGHT));
     null::scriptMessage(msg(MSG_KEYUP, KEY_RIGHT), 2);
     null::scriptMessage(msg(MSG_KEYDOWN, KEY_RETURN), 4);
-    EXPECT_EQ(runGame(), 0);
-    EXPECT_EQ(gameState.quitRequested, 1);
-    EXPECT_EQ(framesDrawn, 3u);
+    GameOptions modeSwitch;
+    modeSwitch.modeSwitch = true;
+    EXPECT_EQ(runGame(*app, modeSwitch), 0);
+    EXPECT_EQ(app->world.state.quitRequested, 1);
+    EXPECT_EQ(app->framesDrawn, 3u);
     EXPECT_EQ(null::callCount("swapBuffers"), 2);
     // Shut-down releases the window in order after the loop.
     const std::vector<std::string>& calls = null::calls();
@@ -75,18 +79,18 @@ TEST_F(FrameLoopTest, QuitRequestEndsAfterTheFrameWithoutShowingIt) {
 
 TEST_F(FrameLoopTest, FailedOpenRunsNoLoopAndReleasesNothingMore) {
     null::failStep("createContext");
-    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(runGame(*app, GameOptions{}), 0);
     EXPECT_EQ(null::peekCount(), 0u);
-    EXPECT_EQ(framesDrawn, 0u);
+    EXPECT_EQ(app->framesDrawn, 0u);
     EXPECT_EQ(null::callCount("destroyWindow"), 1);  // only the failure's own clean-up
 }
 
 TEST_F(FrameLoopTest, ExitCodeIsTheQuitMessagesCode) {
     null::scriptMessage(msg(MSG_QUIT, 0));
-    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(runGame(*app, GameOptions{}), 0);
     null::reset();
     null::scriptMessage(msg(MSG_QUIT, 7));
-    EXPECT_EQ(runGame(), 7);
+    EXPECT_EQ(runGame(*app, GameOptions{}), 7);
 }
 
 }  // namespace

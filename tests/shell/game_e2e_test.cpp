@@ -3,7 +3,6 @@
 // failure, and the command line. Runs are driven by --demo key scripts and checked through
 // --screenshot pictures, by the colours at places the screens' layout fixes; one run is driven by
 // real key presses through xdotool.
-#include <png.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,87 +13,14 @@
 #include <sstream>
 
 #include "tests/shell/game_run.h"
+#include "tests/shell/picture.h"
 #include "tests/tool_check.h"
 
 using namespace gamerun;
+using namespace pictures;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A screenshot, 640 x 480 RGB, read back from its PNG file.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;  // top row first
-
-    struct Colour {
-        int r, g, b;
-    };
-    // (x, y) in the overlay's units: 640 x 480 with y growing upward from the bottom edge.
-    Colour at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
-                          static_cast<size_t>(x)) *
-                         3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    // How many pixels in [x0, x1) x [y0, y1) pass `test`.
-    template <class Test>
-    int count(int x0, int y0, int x1, int y1, Test test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
-        return n;
-    }
-};
-
-bool readPng(const std::string& path, Picture& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    const bool ok = png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
-}
-
-// Colours as the screens print them: green, red and blue text (their glyph edges blend into the
-// picture behind, so a channel well above the other two), the menu's pale yellow labels on the
-// carousel's dark blue faces.
-bool green(Picture::Colour c) {
-    return c.g > 90 && c.g > c.r + 50 && c.g > c.b + 50;
-}
-bool red(Picture::Colour c) {
-    return c.r > 200 && c.g < 80 && c.b < 80;
-}
-bool blue(Picture::Colour c) {
-    return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 60;
-}
-bool label(Picture::Colour c) {
-    return c.r > 170 && c.g > 150 && c.r > c.b + 30;
-}
-bool carouselFace(Picture::Colour c) {
-    return c.b > 60 && c.b > c.r + 40 && c.b > c.g + 30;
-}
-
-// A glyph cell of `cells` 16-unit glyphs at scale 0.5 starting at (x, y): how many of its
-// pixels pass `test`.
-template <class Test>
-int inCells(const Picture& p, int x, int y, int cells, Test test) {
-    return p.count(x, y, x + 16 * cells, y + 16, test);
-}
-
-// How many pixels of two 16 x 16 glyph cells differ in being green: a glyph printed on two
-// rows differs only in a few edge pixels (its texture is sampled a little differently), two
-// different glyphs in dozens.
-int glyphDistance(const Picture& a, int ax, int ay, const Picture& b, int bx, int by) {
-    int differ = 0;
-    for (int dy = 0; dy < 16; ++dy)
-        for (int dx = 0; dx < 16; ++dx)
-            differ += green(a.at(ax + dx, ay + dy)) != green(b.at(bx + dx, by + dy)) ? 1 : 0;
-    return differ;
-}
 
 // A folder of its own for one run: pictures, demo files, and (when asked) a copy of the game
 // whose data/ lacks or replaces some files.
@@ -201,31 +127,10 @@ class GameRun : public ::testing::Test {
     Scratch scratch;
 };
 
-// Start-up ends on the main menu with PLAY facing the viewer: across the carousel's middle the
-// front face is all dark blue and label, with PLAY centred on it. (While it turns, the grey side
-// between two faces shows there.)
+// Start-up ends on the main menu with PLAY facing the viewer (pictures.h says how it looks).
 TEST_F(GameRun, StartsOnTheMainMenuWithPlayFacingTheViewer) {
     const std::vector<Picture> shots = play("", {30});
-    const Picture& menu = shots[0];
-    const int across = menu.count(200, 195, 440, 205,
-                                  [](Picture::Colour c) { return carouselFace(c) || label(c); });
-    EXPECT_GT(across, 240 * 10 * 9 / 10) << "the front face fills the carousel's middle";
-    int left = 640, right = 0, labelPixels = 0;
-    for (int y = 150; y < 290; ++y) {
-        for (int x = 180; x < 460; ++x) {
-            if (!label(menu.at(x, y))) continue;
-            ++labelPixels;
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-    }
-    EXPECT_GT(labelPixels, 1000);
-    // PLAY, four letters: QUIT is narrower, HELP about as wide, CREDITS far wider; HELP's
-    // place on the carousel is two turns away, so it never faces the viewer at start.
-    EXPECT_NEAR(left, 250, 15);
-    EXPECT_NEAR(right, 400, 15);
-    EXPECT_NEAR((left + right) / 2, 320, 10) << "the label is centred: the entry faces the viewer";
-    EXPECT_GT(inCells(menu, 588, 0, 3, green), 20) << "the version in the bottom right corner";
+    expectMainMenuWithPlayFacing(shots[0]);
 }
 
 // RIGHT turns the carousel a quarter in 18 frames (5 degrees a frame): 10 frames after the key
@@ -240,42 +145,12 @@ TEST_F(GameRun, TheCarouselTurnsAQuarterInEighteenFrames) {
     EXPECT_GT(faceAcross(shots[1]), 240 * 10 * 9 / 10) << "at rest again, QUIT facing";
 }
 
-// ENTER on PLAY opens level 1's dialog: the uncle's first words in green from x = 112 on the
-// top line (y = 301), "OH OH? YOU" with their spaces empty, the emblem at the left and the blue
-// prompt below; SPACE then closes it on the head-up display with its five labels at their places.
+// ENTER on PLAY opens level 1's dialog; SPACE then closes it on the head-up display.
 TEST_F(GameRun, EnterShowsLevelOnesDialogAndSpaceThePlayersDisplay) {
     const std::vector<Picture> shots =
         play("5 ENTER down\n6 ENTER up\n20 SPACE down\n21 SPACE up\n", {15, 30});
-    const Picture& dialog = shots[0];
-    const char* firstWords = "OH OH? YOU";
-    for (int i = 0; firstWords[i] != '\0'; ++i) {
-        const int ink = inCells(dialog, 112 + 16 * i, 301, 1, green);
-        if (firstWords[i] == ' ') {
-            EXPECT_EQ(ink, 0) << "glyph " << i << " is a space";
-        } else {
-            EXPECT_GT(ink, 12) << "glyph " << i << " ('" << firstWords[i] << "') is inked in green";
-        }
-    }
-    EXPECT_GT(dialog.count(185, 158, 455, 171, blue), 100) << "Press SPACE to start!";
-    EXPECT_EQ(dialog.count(0, 0, 640, 36, green), 0) << "no head-up display behind the dialog";
-
-    const Picture& hud = shots[1];
-    struct Label {
-        const char* text;
-        int x, y;
-    };
-    const Label labels[] = {
-        {"TARGETS", 0, 18}, {"LIVES", 448, 18}, {"LEVEL", 0, 2},
-        {"HEAT", 448, 2},   {"TIME", 272, 18},
-    };
-    for (const Label& l : labels) {
-        const int length = static_cast<int>(std::strlen(l.text));
-        for (int i = 0; i < length; ++i) {
-            EXPECT_GT(inCells(hud, l.x + 16 * i, l.y, 1, green), 12) << l.text << " glyph " << i;
-        }
-        EXPECT_EQ(inCells(hud, l.x + 16 * length, l.y, 1, green), 0) << "a space after " << l.text;
-    }
-    EXPECT_EQ(hud.count(112, 240, 640, 317, green), 0) << "the dialog has gone";
+    expectLevelOneDialog(shots[0]);
+    expectPlayersDisplay(shots[1]);
 }
 
 // From the menu: LEFT turns to CREDITS and ENTER opens them, ESC goes back; LEFT again turns to
@@ -611,8 +486,9 @@ TEST(CommandLine, HelpListsEveryOption) {
     Launched game(pid, fds[0]);  // stdout read through the same drain
     EXPECT_EQ(waitForExit(game), 0);
     const std::string out = drain(game);
-    for (const char* option : {"--windowed", "--level", "--volume", "--mute", "--demo", "--record",
-                               "--screenshot", "--frames", "--stats", "--help"}) {
+    for (const char* option :
+         {"--windowed", "--mode-switch", "--render-size", "--level", "--volume", "--mute", "--demo",
+          "--record", "--screenshot", "--frames", "--stats", "--help"}) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
     }
     for (const char* key : {"Z or BACKSPACE", "R "}) {

@@ -162,6 +162,50 @@ inline std::string drain(Launched& game) {
     return out;
 }
 
+// An X server of the test's own (Xvfb) with one screen of the size asked for, stopped when the
+// test is done with it. Games started with env() in their environment open their window there.
+class PrivateScreen {
+  public:
+    PrivateScreen(int width, int height) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        server_ = fork();
+        if (server_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(),
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return;
+        name_ = ":" + number;
+        display_ = XOpenDisplay(name_.c_str());
+    }
+    PrivateScreen(const PrivateScreen&) = delete;
+    PrivateScreen& operator=(const PrivateScreen&) = delete;
+    ~PrivateScreen() {
+        if (display_) XCloseDisplay(display_);
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+    }
+    Display* display() const { return display_; }
+    const std::string& name() const { return name_; }
+    std::string env() const { return "DISPLAY=" + name_; }
+
+  private:
+    pid_t server_ = -1;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
 // Starts `binary` with `args`, message boxes on stderr (the full-screen question answered Yes),
 // no sound card, and the extra environment given as NAME=value (a bare NAME removes it).
 inline Launched launch(const std::string& binary, const std::vector<std::string>& args,

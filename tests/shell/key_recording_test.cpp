@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
-#include "game/frame_logic.h"
 #include "game/level_load.h"
+#include "game/screen_controller.h"
 #include "game/undo_history.h"
+#include "shell/game_app.h"
 #include "shell/options.h"
 #include "shell/window_proc.h"
 #include "tests/game/game_fixture.h"
@@ -21,11 +23,11 @@ using namespace testworld;
 namespace {
 
 // What a frame leaves behind: the board, the status record, the bulldozer's square, the camera.
-std::string frameState() {
-    std::string s(reinterpret_cast<const char*>(levelGrid.cells), sizeof levelGrid.cells);
-    s.append(reinterpret_cast<const char*>(&gameState), sizeof gameState);
-    for (int v : {dozerState.column, dozerState.row}) s += std::to_string(v) + ",";
-    for (float v : {cameraFollowX, cameraFollowY}) s += std::to_string(v) + ",";
+std::string frameState(const World& world, const PlaySession& session) {
+    std::string s(reinterpret_cast<const char*>(world.grid.cells), sizeof world.grid.cells);
+    s.append(reinterpret_cast<const char*>(&world.state), sizeof world.state);
+    for (int v : {world.dozer.column, world.dozer.row}) s += std::to_string(v) + ",";
+    for (float v : {session.cameraFollowX, session.cameraFollowY}) s += std::to_string(v) + ",";
     return s;
 }
 
@@ -38,29 +40,28 @@ class KeyRecordingTest : public testgame::GameTest {
         writeFile("data/level1.map", bytes.data(), bytes.size());
     }
 
-    // The game from start-up: level 1 behind the main menu, five lives. Each frame's key events
-    // reach the window procedure before the frame, as the game's demo feeds them; the frame's
-    // keys go to the recording when there is one.
+    // The game from start-up, in an application object of its own: level 1 behind the main menu,
+    // five lives. Each frame's key events reach the window procedure before the frame, as the
+    // game's demo feeds them; the frame's keys go to the recording when there is one.
     std::vector<std::string> play(const std::vector<KeyEvent>& events, int frames,
                                   KeyRecording* recording) {
-        resetWorld();
-        resetGameLogic();
-        resetWindowState();
+        app = std::make_unique<GameApp>();
+        testgame::clockSession = &app->session;
         testgame::fakeClock = 0;
-        EXPECT_EQ(startLevel(1), 1);
-        gameState.lives = START_LIVES;
-        gameState.screen = SCREEN_MENU;
+        EXPECT_EQ(startLevel(app->world, 1), 1);
+        app->world.state.lives = START_LIVES;
+        app->world.state.screen = SCREEN_MENU;
         std::vector<std::string> states;
         size_t next = 0;
         for (int frame = 1; frame <= frames; ++frame) {
             for (; next < events.size() && events[next].frame <= frame; ++next) {
                 const KeyEvent& e = events[next];
-                windowProc({e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP, e.code, 0});
+                windowProc(*app, {e.down ? platform::MSG_KEYDOWN : platform::MSG_KEYUP, e.code, 0});
             }
-            if (recording != nullptr) recording->frame(frame, keyState);
-            runScreenController();
-            states.push_back(frameState());
-            mostOrders = std::max(mostOrders, theUndoHistory.steps());
+            if (recording != nullptr) recording->frame(frame, app->session.keys);
+            runScreenController(app->world, app->session, testHost);
+            states.push_back(frameState(app->world, app->session));
+            mostOrders = std::max(mostOrders, app->undoHistory.steps());
         }
         return states;
     }
@@ -73,6 +74,7 @@ class KeyRecordingTest : public testgame::GameTest {
     }
 
     TempDir dir;
+    std::unique_ptr<GameApp> app;  // the last game played
     int mostOrders = 0;
 };
 
@@ -101,7 +103,7 @@ TEST_F(KeyRecordingTest, ARecordedSessionWithUndosAndARestartPlaysBackFrameForFr
         return original[frame - 1].substr(cellIndex(9, 8) * sizeof(Cell), sizeof(Cell));
     };
     EXPECT_EQ(boxAt(13), boxAt(5)) << "Z put the box back";
-    EXPECT_EQ(gameState.completed, 1);
+    EXPECT_EQ(app->world.state.completed, 1);
 
     GameOptions options;
     options.demoPath = dir.path() + "/rec.keys";

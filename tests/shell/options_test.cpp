@@ -37,6 +37,8 @@ TEST(Options, NoneGiveTheGameAsItAlwaysWas) {
     EXPECT_TRUE(p.options.screenshots.empty());
     EXPECT_EQ(p.options.frames, 0);
     EXPECT_FALSE(p.options.stats);
+    EXPECT_FALSE(p.options.modeSwitch) << "full screen at the desktop's own resolution";
+    EXPECT_EQ(p.options.renderSize, RenderSize::Auto);
 }
 
 TEST(Options, EachOptionSetsItsValue) {
@@ -58,6 +60,9 @@ TEST(Options, EachOptionSetsItsValue) {
     EXPECT_EQ(p.options.frames, 250);
     EXPECT_TRUE(p.options.stats);
     EXPECT_EQ(parse({"--volume", "100"}).options.volume, 100);
+    EXPECT_TRUE(parse({"--mode-switch"}).options.modeSwitch);
+    EXPECT_EQ(parse({"--render-size", "native"}).options.renderSize, RenderSize::Native);
+    EXPECT_EQ(parse({"--render-size", "640x480"}).options.renderSize, RenderSize::Small);
     EXPECT_EQ(parse({"--help"}).result, OptionsResult::Help);
     EXPECT_EQ(parse({"--level", "3", "--help"}).result, OptionsResult::Help);
 }
@@ -78,6 +83,8 @@ TEST(Options, WrongOptionsAndValuesAreOneLineErrors) {
         {{"--level", ""}, "--level"},
         {{"--level", "99999999999999999999"}, "--level"},
         {{"--volume", "101"}, "(0-100)"},
+        {{"--render-size", "1280x960"}, "(native or 640x480)"},
+        {{"--render-size"}, "--render-size needs a value"},
         {{"--volume", "-1"}, "(0-100)"},
         {{"--volume", "+5"}, "(0-100)"},
         {{"--volume", " 5"}, "(0-100)"},

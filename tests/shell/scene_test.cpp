@@ -11,7 +11,7 @@ namespace {
 class SceneTest : public ShellTest {
   protected:
     void TearDown() override {
-        closeGameWindow();
+        closeGameWindow(app->window);
         ShellTest::TearDown();
     }
 };
@@ -37,10 +37,10 @@ TEST_F(SceneTest, EachMissingFileStopsStartUpBeforeTheFilesAfterIt) {
         SCOPED_TRACE(c.missing);
         SetUp();
         resetModelSlots();
-        resetWorld();
+        resetWorld(app->world);
         const std::filesystem::path broken = makeGameFolder("glimmerhaus-scene", c.missing);
         std::filesystem::current_path(broken);
-        const int opened = startGame(GameOptions{});
+        const int opened = startGame(*app, GameOptions{});
         std::filesystem::current_path(folder);
         std::filesystem::remove_all(broken);
 
@@ -48,32 +48,33 @@ TEST_F(SceneTest, EachMissingFileStopsStartUpBeforeTheFilesAfterIt) {
         ASSERT_EQ(platform::null::boxes().size(), 1u);
         EXPECT_EQ(platform::null::boxes()[0].text, "Initialization Failed.");
         EXPECT_EQ(platform::null::callCount("destroyWindow"), 1);
-        EXPECT_EQ(gameState.levelNumber, c.levelLoaded ? 1 : 0);
+        EXPECT_EQ(app->world.state.levelNumber, c.levelLoaded ? 1 : 0);
         EXPECT_EQ(modelsLoaded(), c.models);
-        EXPECT_NE(gameState.screen, SCREEN_MENU) << "start-up stopped before the menu";
-        EXPECT_LT(soundBank.soundStatus(SND_MUSIC), 0) << "no sound loaded after a failed scene";
+        EXPECT_NE(app->world.state.screen, SCREEN_MENU) << "start-up stopped before the menu";
+        EXPECT_LT(app->soundBank.soundStatus(SND_MUSIC), 0)
+            << "no sound loaded after a failed scene";
     }
 }
 
 TEST_F(SceneTest, TheFirstFrameFindsTheMenuLevelOneFiveLivesAndTheDialogTexts) {
     std::memset(dialogTexts, 0, sizeof dialogTexts);
-    ASSERT_EQ(startGame(GameOptions{}), 1);
+    ASSERT_EQ(startGame(*app, GameOptions{}), 1);
     EXPECT_EQ(modelsLoaded(), MODEL_FILE_COUNT);
-    EXPECT_EQ(gameState.screen, SCREEN_MENU);
-    EXPECT_EQ(gameState.menuItem, MENU_PLAY);
-    EXPECT_EQ(gameState.menuAngle, 0.0f);
-    EXPECT_EQ(gameState.lives, 5);
-    EXPECT_EQ(gameState.levelNumber, 1);
-    EXPECT_EQ(gameState.briefing, 1);
-    EXPECT_EQ(dozerState.column, 10);
-    EXPECT_NE(beamPath.firstNode, nullptr) << "the beam starts at level 1's turret";
+    EXPECT_EQ(app->world.state.screen, SCREEN_MENU);
+    EXPECT_EQ(app->world.state.menuItem, MENU_PLAY);
+    EXPECT_EQ(app->world.state.menuAngle, 0.0f);
+    EXPECT_EQ(app->world.state.lives, 5);
+    EXPECT_EQ(app->world.state.levelNumber, 1);
+    EXPECT_EQ(app->world.state.briefing, 1);
+    EXPECT_EQ(app->world.dozer.column, 10);
+    EXPECT_NE(app->world.beam.firstNode, nullptr) << "the beam starts at level 1's turret";
     for (int level = 1; level <= DIALOG_COUNT; ++level) {
         EXPECT_GT(std::strlen(dialogFor(level)), 80u) << level;
     }
     EXPECT_TRUE(farModelSlots[MODEL_BALLOON].bounded) << "the far models load after the rest";
     // The frames are drawn by the game's screens.
-    EXPECT_EQ(frameHost().play, &playScreen());
-    EXPECT_EQ(frameHost().screens, &otherScreens());
+    EXPECT_EQ(app->host.play, &app->playScreen);
+    EXPECT_EQ(app->host.screens, &app->pageScreens);
 }
 
 TEST_F(SceneTest, AMissingFarModelOnlyLeavesItsObjectInFullDetail) {
@@ -81,7 +82,7 @@ TEST_F(SceneTest, AMissingFarModelOnlyLeavesItsObjectInFullDetail) {
     const std::filesystem::path broken =
         makeGameFolder("glimmerhaus-far", farModelFileName(MODEL_BALLOON));
     std::filesystem::current_path(broken);
-    const int opened = startGame(GameOptions{});
+    const int opened = startGame(*app, GameOptions{});
     std::filesystem::current_path(folder);
     std::filesystem::remove_all(broken);
     EXPECT_EQ(opened, 1);

@@ -6,13 +6,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "game/input_state.h"
 #include "platform/null/null_platform.h"
 #include "render/model.h"
 #include "render/text.h"
 #include "shell/frame_pacing.h"
+#include "shell/game_app.h"
 #include "shell/game_window.h"
 #include "shell/scene.h"
 #include "shell/startup.h"
@@ -62,14 +63,11 @@ class ShellTest : public ::testing::Test {
         }
         killFont();
         resetModelSlots();
-        resetWorld();
         platform::null::reset();
-        resetWindowState();
-        resetInputState();
-        gameState = GameState{};
-        fullscreen = 1;
-        framesDrawn = 0;
-        soundBank.releaseSounds();
+        resetGameWindow();
+        // A fresh application object: window state, view, world, session and sound bank at
+        // their start.
+        app = std::make_unique<GameApp>();
         // The null clock moves only when slept on, so the waits sleep all the way to their mark.
         setWaitClock(WaitClock{nullptr, nullptr, 0});
     }
@@ -78,6 +76,7 @@ class ShellTest : public ::testing::Test {
         std::filesystem::remove_all(folder);
     }
     std::filesystem::path home, folder;
+    std::unique_ptr<GameApp> app;
 };
 
 inline platform::Message msg(uint32_t message, uint32_t wParam = 0, uint32_t lParam = 0) {

@@ -12,8 +12,9 @@ using namespace gamerun;
 
 namespace {
 
-// The game with message boxes on stderr (the full-screen question answered Yes) and no sound card;
-// with `noDisplay` as a player without any display would start it.
+// The game with full screen by the display-mode switch (--mode-switch), message boxes on stderr
+// (the full-screen question answered Yes) and no sound card; with `noDisplay` as a player without
+// any display would start it.
 Launched launch(const char* fullscreenMode, bool noDisplay = false,
                 const char* binary = GLIMMERHAUS_BINARY) {
     std::vector<std::string> env;
@@ -24,7 +25,7 @@ Launched launch(const char* fullscreenMode, bool noDisplay = false,
             env.push_back(name);
         }
     }
-    return gamerun::launch(binary, {}, env);
+    return gamerun::launch(binary, {"--mode-switch"}, env);
 }
 
 class SmokeTest : public ::testing::Test {
@@ -188,40 +189,12 @@ TEST(NoDisplay, TheGameSaysItCannotCreateItsWindowAndEnds) {
 class FullScreenSmokeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        server = fork();
-        if (server == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number = drainLine(fds[0]);
-        if (number.empty()) GLIMMER_SKIP_WITHOUT("Xvfb could not be started");
-        std::string name = ":" + number;
-        display = XOpenDisplay(name.c_str());
-        ASSERT_NE(display, nullptr);
+        if (!screen.display()) GLIMMER_SKIP_WITHOUT("Xvfb could not be started");
+        display = screen.display();
         XSetErrorHandler(countXError);
-        setenv("DISPLAY", name.c_str(), 1);
+        setenv("DISPLAY", screen.name().c_str(), 1);
     }
-    void TearDown() override {
-        if (display) XCloseDisplay(display);
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
-    }
-    static std::string drainLine(int fd) {
-        std::string out;
-        char c;
-        while (read(fd, &c, 1) == 1 && c != '\n') out += c;
-        close(fd);
-        return out;
-    }
-    pid_t server = -1;
+    PrivateScreen screen{640, 480};
     Display* display = nullptr;
 };
 
@@ -245,3 +218,38 @@ TEST_F(FullScreenSmokeTest, GrantedModeGivesATopLeftPopupAskingNothing) {
 }
 
 }  // namespace
+
+// X errors do not end the game inside Xlib with exit code 1: a rendering context the server
+// refuses (an indirect GLX context here) ends start-up with the game's own message, and a window
+// that another program destroys while the game runs ends it at once, with a line saying so.
+TEST_F(SmokeTest, XErrorsEndTheGameWithItsOwnWordsAndExitCodeZero) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> env;
+        bool destroyWindow;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an indirect context",
+         {"LIBGL_ALWAYS_INDIRECT=1"},
+         false,
+         "ERROR: Can't Create A GL Rendering Context.\n"},
+        {"the window destroyed by another program", {}, true, "the game's window has gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Launched game = gamerun::launch(GLIMMERHAUS_BINARY, {"--windowed", "--mute"}, c.env);
+        ASSERT_GT(game.pid, 0);
+        if (c.destroyWindow) {
+            const Window w = waitForWindow(display, "OGL", game.pid);
+            ASSERT_NE(w, 0u);
+            ASSERT_TRUE(waitForMenu(display, w));
+            XDestroyWindow(display, w);
+            XSync(display, False);
+        }
+        EXPECT_EQ(waitForExit(game), 0);
+        const std::string err = drain(game);
+        EXPECT_EQ(err.find("X Error of failed request"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+}

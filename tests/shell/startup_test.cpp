@@ -13,7 +13,7 @@ namespace {
 class StartupTest : public ShellTest {
   protected:
     void TearDown() override {
-        shutDownGame();
+        shutDownGame(*app);
         ShellTest::TearDown();
     }
 };
@@ -21,20 +21,20 @@ class StartupTest : public ShellTest {
 TEST_F(StartupTest, MuteOpensNoAudioDeviceAndSilencesTheRules) {
     GameOptions options;
     options.mute = true;
-    ASSERT_EQ(startGame(options), 1);
-    EXPECT_FALSE(soundBank.device);
-    EXPECT_EQ(soundPort(), nullptr);
-    EXPECT_EQ(soundBank.soundStatus(SND_MUSIC), -1) << "no sound loaded";
+    ASSERT_EQ(startGame(*app, options), 1);
+    EXPECT_FALSE(app->soundBank.device);
+    EXPECT_EQ(app->world.grid.sounds, nullptr);
+    EXPECT_EQ(app->soundBank.soundStatus(SND_MUSIC), -1) << "no sound loaded";
     // Without --mute the device opens and the music loops, at the volume asked for.
-    shutDownGame();
+    shutDownGame(*app);
     SetUp();
     options = GameOptions{};
     options.volume = 35;
-    ASSERT_EQ(startGame(options), 1);
-    EXPECT_TRUE(soundBank.device);
-    EXPECT_NE(soundPort(), nullptr);
-    EXPECT_EQ(soundBank.soundStatus(SND_MUSIC), 5);
-    EXPECT_EQ(soundBank.mixer.volume(), 35);
+    ASSERT_EQ(startGame(*app, options), 1);
+    EXPECT_TRUE(app->soundBank.device);
+    EXPECT_NE(app->world.grid.sounds, nullptr);
+    EXPECT_EQ(app->soundBank.soundStatus(SND_MUSIC), 5);
+    EXPECT_EQ(app->soundBank.mixer.volume(), 35);
 }
 
 TEST_F(StartupTest, TheLevelAskedForWaitsBehindTheMenu) {
@@ -43,32 +43,32 @@ TEST_F(StartupTest, TheLevelAskedForWaitsBehindTheMenu) {
     GameOptions options;
     options.level = 3;
     options.levelGiven = true;
-    ASSERT_EQ(startGame(options), 1);
-    EXPECT_EQ(gameState.levelNumber, 3);
-    EXPECT_EQ(gameState.screen, SCREEN_MENU);
-    EXPECT_EQ(gameState.menuItem, MENU_PLAY);
-    EXPECT_EQ(gameState.lives, 5);
-    EXPECT_EQ(gameState.briefing, 1);
+    ASSERT_EQ(startGame(*app, options), 1);
+    EXPECT_EQ(app->world.state.levelNumber, 3);
+    EXPECT_EQ(app->world.state.screen, SCREEN_MENU);
+    EXPECT_EQ(app->world.state.menuItem, MENU_PLAY);
+    EXPECT_EQ(app->world.state.lives, 5);
+    EXPECT_EQ(app->world.state.briefing, 1);
     // A level file that went missing after the command line was checked: start-up fails as for
     // level 1, after taking down what it made.
-    shutDownGame();
+    shutDownGame(*app);
     SetUp();
     options.level = 999;
-    EXPECT_EQ(startGame(options), 0);
+    EXPECT_EQ(startGame(*app, options), 0);
     ASSERT_EQ(null::boxes().size(), 1u);
     EXPECT_EQ(null::boxes()[0].text, "Initialization Failed.");
     EXPECT_EQ(null::callCount("destroyWindow"), 1);
-    EXPECT_FALSE(soundBank.device);
+    EXPECT_FALSE(app->soundBank.device);
 }
 
 TEST_F(StartupTest, TheFrameLimitEndsTheLoopWithTheUsualShutDown) {
     GameOptions options;
     options.frames = 3;
-    EXPECT_EQ(runGame(options), 0);
-    EXPECT_EQ(framesDrawn, 3u);
+    EXPECT_EQ(runGame(*app, options), 0);
+    EXPECT_EQ(app->framesDrawn, 3u);
     EXPECT_EQ(null::callCount("swapBuffers"), 3) << "the last frame is shown";
     EXPECT_EQ(null::callCount("destroyWindow"), 1);
-    EXPECT_FALSE(soundBank.device) << "the sound bank is released";
+    EXPECT_FALSE(app->soundBank.device) << "the sound bank is released";
 }
 
 TEST_F(StartupTest, ADemoStandsInForTheKeyboard) {
@@ -93,10 +93,10 @@ TEST_F(StartupTest, ADemoStandsInForTheKeyboard) {
         options.demoPath = "demo.txt";
         options.demo = c.demo;
         options.frames = c.frames;
-        EXPECT_EQ(runGame(options), 0);
-        EXPECT_EQ(gameState.screen, c.screen) << c.demo.size();
-        EXPECT_EQ(gameState.menuItem, c.menuItem) << c.demo.size();
-        EXPECT_EQ(keyState.keys[KEY_RIGHT], 0);
+        EXPECT_EQ(runGame(*app, options), 0);
+        EXPECT_EQ(app->world.state.screen, c.screen) << c.demo.size();
+        EXPECT_EQ(app->world.state.menuItem, c.menuItem) << c.demo.size();
+        EXPECT_EQ(app->session.keys.keys[KEY_RIGHT], 0);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <vector>
 
 #include "shell_fixture.h"
@@ -61,34 +62,85 @@ class WindowProcTest : public ShellTest {};
 TEST_F(WindowProcTest, MouseDragTurnsAndZoomsTheCamera) {
     for (const DragCase& c : dragCases) {
         SetUp();
-        for (const Message& m : c.messages) windowProc(m);
-        EXPECT_FLOAT_EQ(cameraPitch, c.expect.pitch) << c.name;
-        EXPECT_FLOAT_EQ(cameraYaw, c.expect.yaw) << c.name;
-        EXPECT_FLOAT_EQ(cameraRoll, c.expect.roll) << c.name;
-        EXPECT_FLOAT_EQ(cameraZoom, c.expect.zoom) << c.name;
-        EXPECT_EQ(mouseX, c.expect.mouseX) << c.name;
-        EXPECT_EQ(mouseY, c.expect.mouseY) << c.name;
+        for (const Message& m : c.messages) windowProc(*app, m);
+        EXPECT_FLOAT_EQ(app->session.cameraPitch, c.expect.pitch) << c.name;
+        EXPECT_FLOAT_EQ(app->session.cameraYaw, c.expect.yaw) << c.name;
+        EXPECT_FLOAT_EQ(app->session.cameraRoll, c.expect.roll) << c.name;
+        EXPECT_FLOAT_EQ(app->session.cameraZoom, c.expect.zoom) << c.name;
+        EXPECT_EQ(app->window.mouseX, c.expect.mouseX) << c.name;
+        EXPECT_EQ(app->window.mouseY, c.expect.mouseY) << c.name;
     }
 }
 
+// The same drag over the picture turns the camera as far at any window size: positions count in
+// the 640 x 480 picture's units, from its corner past the bars. Each drags from (100, 100) to
+// (300, 160) in those units: yaw -40, pitch -12.
+TEST_F(WindowProcTest, ADragAcrossThePictureTurnsAsFarAtAnySize) {
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+        uint32_t x0, y0, x1, y1;  // in the drawable's pixels
+    };
+    const Case cases[] = {
+        {"640 x 480", 640, 480, 100, 100, 300, 160},
+        {"twice that", 1280, 960, 200, 200, 600, 320},
+        {"1920 x 1080, bars left and right", 1920, 1080, 240 + 225, 225, 240 + 675, 360},
+        {"800 x 1000, bars above and below", 800, 1000, 125, 200 + 125, 375, 200 + 200},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        windowProc(*app, msg(MSG_SIZE, 0, words(c.width, c.height)));
+        for (const Message& m : {move(c.x0, c.y0), shiftDown, move(c.x1, c.y1)})
+            windowProc(*app, m);
+        EXPECT_FLOAT_EQ(app->session.cameraYaw, -40.0f) << c.name;
+        EXPECT_FLOAT_EQ(app->session.cameraPitch, 48.0f) << c.name;
+        EXPECT_EQ(app->window.mouseX, 300) << c.name;
+        EXPECT_EQ(app->window.mouseY, 160) << c.name;
+    }
+}
+
+// Alt+Enter and F11 switch between full screen and the window, once per press (the key's own
+// repeats do nothing), in whatever screen; Alt+Enter is no ENTER for the menu.
+TEST_F(WindowProcTest, AltEnterAndF11SwitchFullScreenOncePerPress) {
+    ASSERT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, false), 1);
+    struct Step {
+        Message message;
+        uint8_t fullscreen;
+    };
+    const Step steps[] = {
+        {msg(MSG_SYSKEYDOWN, KEY_RETURN), 0}, {msg(MSG_SYSKEYDOWN, KEY_RETURN, KEY_REPEAT_BIT), 0},
+        {msg(MSG_SYSKEYUP, KEY_RETURN), 0},   {msg(MSG_SYSKEYDOWN, KEY_RETURN), 1},
+        {msg(MSG_KEYDOWN, KEY_F11), 0},       {msg(MSG_KEYDOWN, KEY_F11, KEY_REPEAT_BIT), 0},
+        {msg(MSG_KEYUP, KEY_F11), 0},         {msg(MSG_KEYDOWN, KEY_F11), 1},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        windowProc(*app, steps[i].message);
+        EXPECT_EQ(app->window.fullscreen, steps[i].fullscreen) << "step " << i;
+    }
+    EXPECT_EQ(null::callCount("setWindowMode(framed)"), 2);
+    EXPECT_EQ(null::callCount("setWindowMode(desktop)"), 2);
+    EXPECT_EQ(app->session.keys.keys[KEY_RETURN], 0);
+    closeGameWindow(app->window);
+}
+
 TEST_F(WindowProcTest, KeyFlagsFollowDownAndUp) {
-    windowProc(msg(MSG_KEYDOWN, KEY_LEFT));
-    windowProc(msg(MSG_KEYDOWN, KEY_LEFT));  // auto-repeat leaves the flag at 1
-    EXPECT_EQ(keyState.keys[KEY_LEFT], 1);
-    windowProc(msg(MSG_KEYUP, KEY_LEFT));
-    EXPECT_EQ(keyState.keys[KEY_LEFT], 0);
+    windowProc(*app, msg(MSG_KEYDOWN, KEY_LEFT));
+    windowProc(*app, msg(MSG_KEYDOWN, KEY_LEFT));  // auto-repeat leaves the flag at 1
+    EXPECT_EQ(app->session.keys.keys[KEY_LEFT], 1);
+    windowProc(*app, msg(MSG_KEYUP, KEY_LEFT));
+    EXPECT_EQ(app->session.keys.keys[KEY_LEFT], 0);
     // System keys (ALT held, F10) are not recorded.
-    windowProc(msg(MSG_SYSKEYDOWN, 'X'));
-    windowProc(msg(MSG_SYSKEYDOWN, KEY_F10));
-    EXPECT_EQ(keyState.keys[uint8_t{'X'}], 0);
-    EXPECT_EQ(keyState.keys[KEY_F10], 0);
+    windowProc(*app, msg(MSG_SYSKEYDOWN, 'X'));
+    windowProc(*app, msg(MSG_SYSKEYDOWN, KEY_F10));
+    EXPECT_EQ(app->session.keys.keys[uint8_t{'X'}], 0);
+    EXPECT_EQ(app->session.keys.keys[KEY_F10], 0);
     // A code beyond the table is dropped rather than written past it or wrapped onto another key.
-    windowProc(msg(MSG_KEYDOWN, 0x100 + KEY_LEFT));
-    EXPECT_EQ(keyState.keys[KEY_LEFT], 0);
+    windowProc(*app, msg(MSG_KEYDOWN, 0x100 + KEY_LEFT));
+    EXPECT_EQ(app->session.keys.keys[KEY_LEFT], 0);
     // The window procedure never writes the previous-frame copy.
-    windowProc(msg(MSG_KEYDOWN, KEY_SPACE));
-    EXPECT_EQ(keyState.prevKeys[KEY_SPACE], 0);
-    EXPECT_TRUE(keyState.pressed(KEY_SPACE));
+    windowProc(*app, msg(MSG_KEYDOWN, KEY_SPACE));
+    EXPECT_EQ(app->session.keys.prevKeys[KEY_SPACE], 0);
+    EXPECT_TRUE(app->session.keys.pressed(KEY_SPACE));
 }
 
 TEST_F(WindowProcTest, TheLastKeyCodeHasAFlagAndTheFirstBeyondItTouchesNothing) {
@@ -104,14 +156,15 @@ TEST_F(WindowProcTest, TheLastKeyCodeHasAFlagAndTheFirstBeyondItTouchesNothing) 
             // The flags as a key-up or key-down would not leave them, so any write shows.
             const uint8_t start = message == MSG_KEYDOWN ? 0 : 1;
             for (int k = 0; k < 256; ++k) {
-                keyState.keys[k] = start;
-                keyState.prevKeys[k] = start;
+                app->session.keys.keys[k] = start;
+                app->session.keys.prevKeys[k] = start;
             }
-            windowProc(msg(message, c.code));
+            windowProc(*app, msg(message, c.code));
             for (int k = 0; k < 256; ++k) {
                 const bool written = c.recorded && static_cast<uint32_t>(k) == c.code;
-                EXPECT_EQ(keyState.keys[k], written ? 1 - start : start) << "key " << k;
-                EXPECT_EQ(keyState.prevKeys[k], start) << "previous-frame copy of key " << k;
+                EXPECT_EQ(app->session.keys.keys[k], written ? 1 - start : start) << "key " << k;
+                EXPECT_EQ(app->session.keys.prevKeys[k], start)
+                    << "previous-frame copy of key " << k;
             }
         }
     }
@@ -129,13 +182,13 @@ TEST_F(WindowProcTest, ActivationFollowsTheMinimisedWord) {
         {words(1, 1), 0},  // the low word is not looked at
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(windowProc(msg(MSG_ACTIVATE, c.wParam)), 0);
-        EXPECT_EQ(windowActive, c.active) << std::hex << c.wParam;
+        EXPECT_EQ(windowProc(*app, msg(MSG_ACTIVATE, c.wParam)), 0);
+        EXPECT_EQ(app->window.active, c.active) << std::hex << c.wParam;
     }
 }
 
 TEST_F(WindowProcTest, CloseSizeAndSystemCommands) {
-    EXPECT_EQ(windowProc(msg(MSG_CLOSE)), 0);
+    EXPECT_EQ(windowProc(*app, msg(MSG_CLOSE)), 0);
     EXPECT_EQ(null::callCount("postQuit"), 1);
     EXPECT_EQ(null::callCount("destroyWindow"), 0);  // the loop ends first; closing comes later
     Message quit;
@@ -143,15 +196,16 @@ TEST_F(WindowProcTest, CloseSizeAndSystemCommands) {
     EXPECT_EQ(quit.message, MSG_QUIT);
     EXPECT_EQ(quit.wParam, 0u);
 
-    windowProc(msg(MSG_SIZE, 0, words(800, 600)));
-    EXPECT_EQ(viewWidth, 800);
-    EXPECT_EQ(viewHeight, 600);
-    windowProc(msg(MSG_SIZE, 0, words(320, 0)));  // minimising: no zero height
-    EXPECT_EQ(viewWidth, 320);
-    EXPECT_EQ(viewHeight, 1);
+    windowProc(*app, msg(MSG_SIZE, 0, words(800, 600)));
+    EXPECT_EQ(app->view.width, 800);
+    EXPECT_EQ(app->view.height, 600);
+    windowProc(*app, msg(MSG_SIZE, 0, words(320, 0)));  // minimising: no zero height
+    EXPECT_EQ(windowView().width, 320);
+    EXPECT_EQ(windowView().height, 1);
+    EXPECT_EQ(app->view.height, 1);
 
-    EXPECT_EQ(windowProc(msg(MSG_SYSCOMMAND, SYSCMD_SCREENSAVE)), 0);
-    EXPECT_EQ(windowProc(msg(MSG_SYSCOMMAND, SYSCMD_MONITORPOWER)), 0);
+    EXPECT_EQ(windowProc(*app, msg(MSG_SYSCOMMAND, SYSCMD_SCREENSAVE)), 0);
+    EXPECT_EQ(windowProc(*app, msg(MSG_SYSCOMMAND, SYSCMD_MONITORPOWER)), 0);
 }
 
 }  // namespace

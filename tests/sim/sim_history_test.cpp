@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "game/play_frame.h"
 #include "game/undo_history.h"
+#include "tests/test_world.h"
 #include "tools/sim/sim.h"
 #include "world/world.h"
 
@@ -24,25 +26,25 @@ struct Played {
 
 Played play(int level, const std::vector<KeyEvent>& events, int frames, UndoHistory* history) {
     Played out;
-    resetGameLogic();
-    theSession.undo = history;
+    resetGameLogic(testWorld, testSession);
+    testSession.undo = history;
     sim::RecordingSoundPort sounds;
-    setSoundPort(&sounds);
+    testWorld.grid.sounds = &sounds;
     const FrameHost host = sim::virtualClockHost();
-    setFrameHost(host);
-    EXPECT_EQ(sim::startPlay(theWorld, level), 1) << "level " << level;
+    testHost = host;
+    EXPECT_EQ(sim::startPlay(testWorld, level), 1) << "level " << level;
     size_t next = 0;
     for (int frame = 1; frame <= frames; ++frame) {
         sounds.calls.clear();
-        sim::runFrame(theWorld, theSession, host, events, next, frame);
+        sim::runFrame(testWorld, testSession, host, events, next, frame);
         std::string line;
-        sim::appendFrameJson(line, frame, sounds.calls);
+        sim::appendFrameJson(line, frame, testWorld, testSession, sounds.calls);
         out.lines.push_back(line);
         if (history != nullptr) out.mostOrders = std::max(out.mostOrders, history->steps());
     }
-    setSoundPort(nullptr);
-    setFrameHost(FrameHost{});
-    theSession.undo = &theUndoHistory;
+    testWorld.grid.sounds = nullptr;
+    testHost = FrameHost{};
+    testSession.undo = &testUndoHistory;
     return out;
 }
 
@@ -68,7 +70,7 @@ TEST(SimHistory, EveryShippedSolutionPrintsTheSameLinesWithTheHistoryAndWithout)
                          [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
         // On past the solution's end, while the level's last explosions die down.
         const int count = std::stoi(frames[1]) + 60;
-        const Played with = play(level, events, count, &theUndoHistory);
+        const Played with = play(level, events, count, &testUndoHistory);
         const Played without = play(level, events, count, nullptr);
         EXPECT_GT(with.mostOrders, 0) << "the solution's orders went into the history";
         ASSERT_EQ(with.lines.size(), without.lines.size());

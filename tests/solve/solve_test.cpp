@@ -4,6 +4,7 @@
 // not before.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -49,22 +50,50 @@ void openBoard() {
     at(10, 2) = bulldozer(100, 1);
 }
 
+// The mirror puzzle with the bulldozer on the far side of the beam: every way to the box crosses
+// it, and the bulldozer, heated on the way, regains its endurance frame by frame.
+void acrossTheBeam() {
+    mirrorPuzzle(1);
+    at(10, 8) = Cell{};
+    at(12, 4) = bulldozer(100, 1);
+}
+
+// The bulldozer starts in the beam, which heats it while it stands and while it waits.
+void inTheBeam() {
+    mirrorPuzzle(4);
+    at(13, 8) = Cell{};
+    at(9, 9) = bulldozer(90, 1);
+}
+
 class SolveTest : public WorldTest {
   protected:
     TempDir dir;
+
+    // The board as the simulator loads level 1.
+    std::unique_ptr<World> loaded() {
+        auto level = std::make_unique<World>();
+        const std::vector<unsigned char> bytes = boardBytes();
+        EXPECT_EQ(startLevel(*level, 1, bytes.data(), bytes.size()), 1);
+        level->state.lives = START_LIVES;
+        return level;
+    }
 
     void save() {
         const std::vector<unsigned char> bytes = boardBytes();
         writeFile("data/level1.map", bytes.data(), bytes.size());
     }
 
-    ProgramRun run(const std::string& program, const std::string& args) {
+    // Runs the program in the test's folder; its output goes to `out` (a file in the folder
+    // unless given).
+    ProgramRun run(const std::string& program, const std::string& args,
+                   const std::string& out = "") {
+        const std::string target = out.empty() ? "'" + dir.path() + "/out'" : out;
         const std::string command =
-            "'" + program + "' " + args + " >'" + dir.path() + "/out' 2>'" + dir.path() + "/err'";
+            "'" + program + "' " + args + " >" + target + " 2>'" + dir.path() + "/err'";
         ProgramRun r;
         const int status = std::system(command.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(dir.path() + "/out");
+        r.out = out.empty() ? slurp(dir.path() + "/out") : "";
         r.err = slurp(dir.path() + "/err");
         return r;
     }
@@ -110,7 +139,7 @@ TEST_F(SolveTest, TheProgramsSolutionsReplayInTheSimulatorToACompletedLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
+        resetWorld(testWorld);
         c.build();
         save();
         const ProgramRun r = run(GLIMMERHAUS_SOLVE, c.args);
@@ -161,6 +190,96 @@ TEST_F(SolveTest, TheSearchIsTheSameOnOneThreadAndOnMany) {
         for (size_t i = 0; i < first.size(); ++i) {
             EXPECT_EQ(r.steps[i].order, first[i].order);
             EXPECT_EQ(r.steps[i].endFrame, first[i].endFrame);
+        }
+    }
+}
+
+// The orders of a still board computed on the board against every order played: the same states
+// explored, the same solution to the frame, and each computed order played as well and found
+// alike. Boards with drives across the beam, a heated bulldozer regaining its endurance, a crate
+// burning, waits in a shut room.
+TEST_F(SolveTest, ComputedOrdersPlayOutAsPlayedOnes) {
+    struct Case {
+        const char* name;
+        void (*build)();
+        solve::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a walk, then the push", [] { mirrorPuzzle(4); }, solve::Outcome::SOLVED},
+        {"across the beam", acrossTheBeam, solve::Outcome::SOLVED},
+        {"standing in the beam", inTheBeam, solve::Outcome::SOLVED},
+        {"waits for a crate to burn", burningCrate, solve::Outcome::SOLVED},
+        {"nothing to do", shutIn, solve::Outcome::NO_SOLUTION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetWorld(testWorld);
+        c.build();
+        const auto level = loaded();
+        solve::Options options;
+        options.threads = 2;
+        options.shortcuts = false;
+        const solve::Result played = solve::solve(*level, options);
+        options.shortcuts = true;
+        options.checkShortcuts = true;
+        const solve::Result computed = solve::solve(*level, options);
+        ASSERT_EQ(played.outcome, c.outcome);
+        EXPECT_EQ(computed.outcome, c.outcome);
+        EXPECT_GT(computed.computed, 0u);
+        EXPECT_EQ(computed.shortcutFaults, 0u);
+        EXPECT_EQ(computed.states, played.states);
+        EXPECT_EQ(computed.frames, played.frames);
+        ASSERT_EQ(computed.steps.size(), played.steps.size());
+        for (size_t i = 0; i < played.steps.size(); ++i) {
+            EXPECT_EQ(computed.steps[i].order, played.steps[i].order);
+            EXPECT_EQ(computed.steps[i].endFrame, played.steps[i].endFrame);
+        }
+    }
+}
+
+// The command line: help, unknown options and values out of range, a level that can never be
+// completed, output that cannot be written.
+TEST_F(SolveTest, CommandLineFaultsEndWithAReason) {
+    struct Case {
+        const char* name;
+        void (*build)();
+        const char* args;
+        const char* out;  // where stdout goes; "" a file
+        int exitCode;
+        const char* says;  // in stdout for exit 0, else in stderr
+    };
+    const Case cases[] = {
+        {"help", [] {}, "--help", "", 0, "usage: glimmerhaus-solve"},
+        {"help to a full disk", [] {}, "--help", "/dev/full", 2, "cannot write"},
+        {"unknown option", [] {}, "--bogus", "", 2, "unknown option --bogus"},
+        {"unknown option with a value", [] {}, "--bogus 3", "", 2, "unknown option --bogus"},
+        {"negative level", [] {}, "--level -3", "", 2, "bad value for --level: -3"},
+        {"level past the last", [] {}, "--level 12", "", 2, "bad value for --level: 12"},
+        {"level not a number", [] {}, "--level x", "", 2, "bad value for --level: x"},
+        {"missing value", [] {}, "--time", "", 2, "missing value after --time"},
+        // Without a wall the board has many thousands of squares' states: this ends only
+        // because a level without a balloon is known unsolvable from the start.
+        {"no balloon",
+         [] {
+             at(5, 5) = turret(3, 2);
+             at(10, 2) = bulldozer(100, 1);
+         },
+         "--time 5", "", 1, "no balloon"},
+        {"solution to a full disk", [] { mirrorPuzzle(1); }, "", "/dev/full", 2,
+         "cannot write the key script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetWorld(testWorld);
+        c.build();
+        save();
+        const ProgramRun r = run(GLIMMERHAUS_SOLVE, c.args, c.out);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        const std::string& said = c.exitCode == 0 ? r.out : r.err;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        if (c.exitCode == 2 && std::string(c.args) != "--help") {
+            // One line: the reason.
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         }
     }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -427,3 +429,114 @@ TEST_F(StartUp, NoDeviceNoSounds) {
 }
 
 }  // namespace
+
+// The music streamed from its file through the mixer, with the stream topped up by hand once a
+// period as its feeder would: what comes out is the whole sound's frames, in order, across the
+// loop point and after a seek, while only the ring's worth is held.
+class Streamed : public ::testing::Test {
+  protected:
+    static constexpr int FRAMES = 100000;  // three rings' worth and more
+    static constexpr int PERIOD = 512;
+
+    void SetUp() override {
+        std::vector<int16_t> values;
+        for (int f = 0; f < FRAMES; ++f) {
+            values.push_back(static_cast<int16_t>(f * 7 % 30011 - 15000));
+            values.push_back(static_cast<int16_t>(-(f * 3 % 20011)));
+        }
+        file = scratch.write("music.wav", pcm16(2, 44100, values));
+        whole = values;
+    }
+    // Mixes `frames` a period at a time, filling the stream before each.
+    std::vector<int16_t> play(SampleStream& stream, int frames) {
+        std::vector<int16_t> out(2 * static_cast<size_t>(frames));
+        for (int at = 0; at < frames; at += PERIOD) {
+            stream.fill();
+            mixer.mix(out.data() + 2 * at, std::min(PERIOD, frames - at));
+        }
+        return out;
+    }
+    // The whole sound's frames from `first` on, `frames` of them, looping round.
+    std::vector<int16_t> expected(int first, int frames) const {
+        std::vector<int16_t> out;
+        for (int f = 0; f < frames; ++f) {
+            const size_t at = static_cast<size_t>((first + f) % FRAMES) * 2;
+            out.push_back(whole[at]);
+            out.push_back(whole[at + 1]);
+        }
+        return out;
+    }
+
+    Scratch scratch{"glimmer_stream"};
+    std::string file;
+    std::vector<int16_t> whole;
+    Mixer mixer;
+    SoundBank bankUnderTest;
+};
+
+TEST_F(Streamed, FramesEqualTheFilesAcrossTheLoopAndAfterASeek) {
+    SampleStream stream;
+    ASSERT_TRUE(stream.open(file.c_str(), false));
+    EXPECT_EQ(stream.frames(), static_cast<uint32_t>(FRAMES));
+    const int buffer = mixer.createStreamBuffer(&stream);
+    ASSERT_GE(buffer, 0);
+    EXPECT_EQ(mixer.duplicateBuffer(buffer), -1) << "a stream plays in one place";
+    ASSERT_TRUE(mixer.play(buffer, true));
+    // Two and a half passes: the loop point twice, the ring refilled many times.
+    const int played = FRAMES * 5 / 2;
+    EXPECT_EQ(play(stream, played), expected(0, played));
+    EXPECT_EQ(mixer.position(buffer), static_cast<uint32_t>(played % FRAMES));
+    // Back to the start, as stopping the sound does, then to a frame of its middle.
+    ASSERT_TRUE(mixer.setPosition(buffer, 0));
+    stream.fill();
+    EXPECT_EQ(play(stream, 40000), expected(0, 40000));
+    ASSERT_TRUE(mixer.setPosition(buffer, 77777));
+    stream.fill();
+    EXPECT_EQ(play(stream, 30000), expected(77777, 30000)) << "across the loop point again";
+}
+
+TEST_F(Streamed, AFileThatGoesAwayWhilePlayingEndsTheMusicQuietly) {
+    SampleStream stream;
+    ASSERT_TRUE(stream.open(file.c_str(), false));
+    const int buffer = mixer.createStreamBuffer(&stream);
+    ASSERT_TRUE(mixer.play(buffer, true));
+    EXPECT_EQ(play(stream, 10000), expected(0, 10000));
+    std::filesystem::remove(file);
+    // What the ring already held still plays (at most a ring's worth, at least all but the
+    // last period's); then silence, and the buffer keeps its time.
+    const int ring = static_cast<int>(SampleStream::RING_FRAMES);
+    const std::vector<int16_t> after = play(stream, 3 * ring);
+    const std::vector<int16_t> wanted = expected(10000, 3 * ring);
+    size_t same = 0;
+    while (same < after.size() && after[same] == wanted[same]) ++same;
+    same -= same % 2;
+    EXPECT_LE(same, 2 * static_cast<size_t>(ring));
+    EXPECT_GE(same, 2 * static_cast<size_t>(ring - PERIOD));
+    EXPECT_TRUE(std::all_of(after.begin() + static_cast<long>(same), after.end(),
+                            [](int16_t v) { return v == 0; }));
+    EXPECT_EQ(mixer.status(buffer), MIX_STATUS_PLAYING | MIX_STATUS_LOOPING);
+}
+
+TEST_F(Streamed, TheBankStreamsTheMusicAndRefusesWhatCannotPlay) {
+    ASSERT_EQ(bankUnderTest.initSound(), 1);
+    ASSERT_EQ(bankUnderTest.loadWav(SND_MUSIC, file.c_str()), 1);
+    EXPECT_TRUE(bankUnderTest.music.isOpen());
+    EXPECT_TRUE(bankUnderTest.samples[SND_MUSIC].empty()) << "no whole copy in memory";
+    EXPECT_EQ(bankUnderTest.playSound(SND_MUSIC, 1), 1);
+    EXPECT_EQ(bankUnderTest.soundStatus(SND_MUSIC), 5);
+
+    // Another rate needs the whole sound converted at once: the bank holds it whole instead.
+    const std::string slow = scratch.write("slow.wav", pcm16(1, 22050, {1, 2, 3, 4}));
+    EXPECT_FALSE(SampleStream().open(slow.c_str(), false));
+    // A data chunk that claims more than the file holds streams no more than it loads.
+    const std::string cut =
+        scratch.write("cut.wav", riff("WAVE", join({chunk("fmt ", format(1, 2, 44100, 16)),
+                                                    chunk("data", samples16({1, 2}), 400000)})));
+    for (const std::string& path : {cut, scratch.path("none.wav")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(bankUnderTest.loadWav(SND_MUSIC, path.c_str()), 0);
+        EXPECT_EQ(bankUnderTest.soundStatus(SND_MUSIC), -1);
+        EXPECT_FALSE(bankUnderTest.music.isOpen());
+    }
+    bankUnderTest.releaseSounds();
+}

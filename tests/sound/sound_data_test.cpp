@@ -66,6 +66,7 @@ class LoadedSounds : public ::testing::Test {
             paths_[id] = dataPath(id);
             files_[id] = paths_[id].c_str();
         }
+        bank_.streamMusic = false;  // the music's samples are looked at whole here
         ASSERT_EQ(startSoundBank(bank_, files_), nullptr);
     }
     void TearDown() override { bank_.releaseSounds(); }

@@ -14,7 +14,7 @@ class RealWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(registerWindowClass());
-        ASSERT_TRUE(createWindow("messages", 320, 240, false));
+        ASSERT_TRUE(createWindow("messages", 320, 240, WindowMode::Framed));
         window = gameWindowHandle();
         drain();
     }

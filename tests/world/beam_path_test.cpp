@@ -77,7 +77,7 @@ TEST_F(BeamDirections, OppositeAndReflectFollowTheirTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "turret pair " << c.entry << "," << c.exit);
-        resetWorld();
+        resetWorld(testWorld);
         Cell t = turret(c.entry, c.exit);
         at(10, 10) = t;
         traceFresh();
@@ -86,7 +86,7 @@ TEST_F(BeamDirections, OppositeAndReflectFollowTheirTables) {
         EXPECT_EQ(path[1], (NodeValues{c.column, c.row, c.passEntry, c.passExit}));
         if (c.mirrorColumn < 0) continue;
 
-        resetWorld();
+        resetWorld(testWorld);
         t.beamRule = BEAM_REFLECT;
         at(10, 10) = t;
         if (c.mirrorColumn != 10 || c.mirrorRow != 10) at(c.mirrorColumn, c.mirrorRow) = mirror();
@@ -109,7 +109,7 @@ TEST_F(BeamPathTest, TheTurretsEightPairsSendTheBeamOnTheirDiagonal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.param << "," << c.param2);
-        resetWorld();
+        resetWorld(testWorld);
         at(10, 10) = turret(c.param, c.param2);
         EXPECT_GT(traceFresh(), 0);  // runs to the board's edge
         const std::vector<NodeValues> path = nodes();
@@ -159,7 +159,7 @@ TEST_F(BeamPathTest, TraceResultsForEachWayABeamEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
+        resetWorld(testWorld);
         if (c.withTurret) at(5, 5) = turret(3, 2);
         Cell& ahead = at(5, 6);
         switch (c.ahead) {
@@ -205,7 +205,7 @@ TEST_F(BeamPathTest, HeatingTakesTwoPerLookWhileAboveZero) {
         {Cell{.cellType = CELL_BALLOON, .enduranceMax = 0, .endurance = 5, .beamRule = 1}, 3},
     };
     for (const Case& c : cases) {
-        resetWorld();
+        resetWorld(testWorld);
         at(5, 5) = turret(3, 2);
         at(5, 6) = c.target;
         traceFresh();
@@ -218,7 +218,7 @@ TEST_F(BeamPathTest, TheBoardsEdgeEndsTheBeamAsAStopThatDoesNotHeat) {
     EXPECT_EQ(traceFresh(), 1);
     EXPECT_EQ(nodes().size(), 1u);
 
-    resetWorld();
+    resetWorld(testWorld);
     at(17, 15) = turret(3, 2);  // +x, +y: leaves on the right after a few steps
     const int steps = traceFresh();
     EXPECT_GT(steps, 0);
@@ -269,7 +269,7 @@ TEST_F(BeamPathTest, TurretSidesThatNameNoSideActLikeNone) {
     EXPECT_EQ(nodes(), expected);
 
     // A first step toward no side looks at the turret's own square, which stops and heats.
-    resetWorld();
+    resetWorld(testWorld);
     Cell hot = turret(1, -7);
     hot.enduranceMax = 10;
     hot.endurance = 10;
@@ -346,7 +346,7 @@ TEST_F(BeamPathTest, StartBeamTakesTheLastTurretOrEmptiesThePath) {
     at(8, 3) = turret(4, 1);
     beamPath.startBeam();
     EXPECT_EQ(nodes(), (std::vector<NodeValues>{{8, 3, 4, 1}}));
-    resetWorld();
+    resetWorld(testWorld);
     beamPath.startBeam();
     EXPECT_EQ(beamPath.firstNode, nullptr);
     EXPECT_EQ(beamPath.appendBeamNode(1, 1, 1, 1), -1);

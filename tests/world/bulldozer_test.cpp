@@ -31,7 +31,7 @@ TEST_F(BulldozerTest, ARequestTurnsMovesOrPushesAsTheSquaresAheadAllow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
+        resetWorld(testWorld);
         sounds.calls.clear();
         Cell& b = placeBulldozer(c.column, c.row);
         const int ax = c.column + c.dx, ay = c.row + c.dy;
@@ -136,7 +136,7 @@ TEST_F(BulldozerTest, TheAlarmSoundsBelowThirtyPercent) {
         {-50, 0, 0, {}},
     };
     for (const Case& c : cases) {
-        resetWorld();
+        resetWorld(testWorld);
         sounds.calls.clear();
         gameState.completed = c.completed;
         Cell b = bulldozer(c.endurance);

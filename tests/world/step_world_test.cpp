@@ -39,7 +39,7 @@ TEST_F(StepWorldTest, SlideCrossesAndSettlesOnTheStepsItsSpeedGives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "velocity " << c.velX << ", " << c.velY);
-        resetWorld();
+        resetWorld(testWorld);
         at(10, 10) = sliding(box(), c.velX, c.velY);
         int crossed = 0, rested = 0;
         for (int s = 1; s <= 12 && rested == 0; ++s) {
@@ -75,7 +75,7 @@ TEST_F(StepWorldTest, ASlideThatOvershootsTheEdgeIsHeldAtItOnItsOwnSide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
+        resetWorld(testWorld);
         const int dx = c.velX > 0 ? 1 : (c.velX < 0 ? -1 : 0);
         const int dy = c.velY > 0 ? 1 : (c.velY < 0 ? -1 : 0);
         if (c.blocked) at(10 + dx, 10 + dy) = wall();
@@ -109,7 +109,7 @@ TEST_F(StepWorldTest, AnObjectAtAnOccupiedOrOffBoardEdgeBouncesAndTriesTheSquare
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
+        resetWorld(testWorld);
         if (c.blockColumn >= 0) at(c.blockColumn, c.blockRow) = wall();
         at(c.column, c.row) = sliding(box(), c.velX, c.velY);
         step(4);  // the edge: the velocity turns round, the box stays
@@ -212,7 +212,7 @@ TEST_F(StepWorldTest, RegainIsUnclampedAndWrapsLikeTwosComplement) {
         {INT_MAX, INT_MAX - 1, INT_MAX, -3},  // wraps instead of overflowing
     };
     for (const Case& c : cases) {
-        resetWorld();
+        resetWorld(testWorld);
         at(1, 1) = Cell{.cellType = CELL_WOODEN_CRATE,
                         .enduranceMax = c.max,
                         .endurance = c.endurance,
@@ -237,7 +237,7 @@ TEST_F(StepWorldTest, ALitFuseExplodesInItsTenthStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
+        resetWorld(testWorld);
         gameState.lives = 3;
         at(8, 8) = c.cell;
         int exploded = 0;
@@ -251,7 +251,7 @@ TEST_F(StepWorldTest, ALitFuseExplodesInItsTenthStep) {
         EXPECT_EQ(exploded, c.explodeStep);
     }
     // The self-destruct regains to -12 in the step that lights the fuse.
-    resetWorld();
+    resetWorld(testWorld);
     at(8, 8) = bulldozer(SELF_DESTRUCT_ENDURANCE, 1);
     step();
     EXPECT_EQ(at(8, 8).endurance, -12);
@@ -281,8 +281,8 @@ TEST_F(StepWorldTest, ExplosionsGrowToTheirPeakShrinkAndVanishOnTime) {
         {keg(), 10.0f, 4.75f, -0.125f, 35, SND_EXPBIG},
     };
     for (const Case& c : cases) {
-        resetWorld();
-        setSoundPort(&sounds);
+        resetWorld(testWorld);
+        testWorld.grid.sounds = &sounds;
         sounds.calls.clear();
         at(10, 10) = c.cell;
         levelGrid.explodeCell(cellIndex(10, 10));
@@ -361,7 +361,7 @@ TEST_F(StepWorldTest, AKegBlastNeverWrapsAcrossARowNorLeavesTheBoard) {
     const Cell marked{.cellType = CELL_CRUMBLING_WALL, .param2 = BLAST_MARK, .beamRule = 1};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
-        resetWorld();
+        resetWorld(testWorld);
         for (Cell& cell : levelGrid.cells) cell = marked;
         at(c.column, c.row) = keg();
         levelGrid.explodeCell(cellIndex(c.column, c.row));
@@ -389,7 +389,7 @@ TEST_F(StepWorldTest, TheNeighbourOrderDecidesARaceBetweenBulldozerAndLastBalloo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
+        resetWorld(testWorld);
         gameState.lives = 3;
         gameState.targetsTotal = 1;
         at(5, 5) = keg();
@@ -428,8 +428,8 @@ TEST_F(StepWorldTest, WhatEachExplosionMeansForTheGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWorld();
-        setSoundPort(&sounds);
+        resetWorld(testWorld);
+        testWorld.grid.sounds = &sounds;
         sounds.calls.clear();
         gameState = c.before;
         at(3, 3) = c.cell;
@@ -465,7 +465,7 @@ TEST_F(StepWorldTest, ALitNeighbourKegGoesOffAfterItsOwnFuse) {
     // A higher index burns its first tenth in the same step, a lower one in the next.
     const Case cases[] = {{6, 5, 10}, {4, 5, 11}};
     for (const Case& c : cases) {
-        resetWorld();
+        resetWorld(testWorld);
         at(5, 5) = keg(0);
         at(5, 5).fuse = 1.0f;
         Cell marked = keg();
@@ -493,7 +493,7 @@ TEST_F(StepWorldTest, TheBulldozerTurnsTenDegreesAStepTheShortWayRoundZero) {
         {0.0f, 90.0f, 20, 90.0f},
     };
     for (const Case& c : cases) {
-        resetWorld();
+        resetWorld(testWorld);
         Cell& b = placeBulldozer(4, 4);
         b.animA = c.target;
         b.animB = c.from;

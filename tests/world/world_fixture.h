@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_world.h"
 #include "world/world.h"
 
 namespace testworld {
@@ -127,10 +128,10 @@ class TempDir {
 class WorldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetWorld();
-        setSoundPort(&sounds);
+        resetWorld(testWorld);
+        testWorld.grid.sounds = &sounds;
     }
-    void TearDown() override { setSoundPort(nullptr); }
+    void TearDown() override { testWorld.grid.sounds = nullptr; }
     SoundLog sounds;
 };
 

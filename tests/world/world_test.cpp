@@ -37,9 +37,9 @@ TEST_F(WorldValueTest, ACopyIsSteppedWithoutTouchingTheOriginal) {
     ASSERT_GT(originalPath.size(), 5u);
 
     // Copy-constructed and copy-assigned copies behave alike.
-    World constructed(theWorld);
+    World constructed(testWorld);
     World assigned;
-    assigned = theWorld;
+    assigned = testWorld;
     for (World* copy : {&constructed, &assigned}) {
         EXPECT_EQ(copy->grid.gameState, &copy->state);
         EXPECT_EQ(copy->dozer.grid, &copy->grid);
@@ -75,7 +75,7 @@ TEST_F(WorldValueTest, ACopyAssignedOverAnotherWorldReplacesItsBeam) {
     other.beam.startBeam();
     other.beam.resetBeam();
     other.beam.traceBeam();
-    other = theWorld;  // the game's world has only the turret's node
+    other = testWorld;  // the game's world has only the turret's node
     EXPECT_EQ(walk(other.beam), std::vector<int>{cellIndex(2, 2)});
     other.beam.resetBeam();
     EXPECT_EQ(other.beam.traceBeam(), TRACE_HIT_BALLOON);
@@ -85,10 +85,10 @@ TEST_F(WorldValueTest, ACopyAssignedOverAnotherWorldReplacesItsBeam) {
 TEST_F(WorldValueTest, EachWorldPlaysThroughItsOwnPort) {
     buildBoard();
     at(10, 10) = keg(0);  // lit at the next step, explodes 9 steps later
-    World silent(theWorld);
+    World silent(testWorld);
     silent.grid.sounds = nullptr;
     SoundLog own;
-    World recorded(theWorld);
+    World recorded(testWorld);
     recorded.grid.sounds = &own;
     for (int i = 0; i < 12; ++i) {
         silent.grid.stepWorld();

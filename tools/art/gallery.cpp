@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "game/input_state.h"
+#include "game/frame_host.h"
+#include "game/play_session.h"
+#include "game/screen_controller.h"
 #include "platform/platform.h"
 #include "platform/png_file.h"
 #include "render/model.h"
@@ -198,10 +200,19 @@ bool writeFarSheet(const Tile* tiles, int count, const char* path) {
     return sheet.writePng(path);
 }
 
+// The gallery's own game: the world it shows, its session, and the game's screens on a
+// 640 x 480 view drawing them through the frame host.
+World galleryWorld;
+PlaySession gallerySession;
+ViewSize galleryView;
+PlayScreen galleryPlay{galleryView};
+PageScreens galleryPages{galleryView};
+FrameHost galleryHost;
+
 // A square of the sample board.
 void put(int x, int y, int32_t type, int32_t beamRule, int32_t param = 0, int32_t param2 = 0,
          float animA = 0, float animB = 0, int32_t enduranceMax = 0, int32_t endurance = 0) {
-    Cell& c = levelGrid.cells[cellIndex(x, y)];
+    Cell& c = galleryWorld.grid.cells[cellIndex(x, y)];
     c = Cell{};
     c.cellType = type;
     c.beamRule = beamRule;
@@ -224,7 +235,7 @@ void galleryWait(uint32_t ms) {
 
 // Most kinds of square around the bulldozer, a beam bouncing off a metal box toward a balloon.
 void loadSampleBoard() {
-    for (Cell& c : levelGrid.cells) c = Cell{};
+    for (Cell& c : galleryWorld.grid.cells) c = Cell{};
     put(5, 7, CELL_TURRET, BEAM_STOP, 3, 2);
     put(9, 11, CELL_METAL_BOX, BEAM_REFLECT);
     put(5, 12, CELL_BALLOON, BEAM_STOP, 0, 0, 30, 0.4f, 100, 100);
@@ -242,38 +253,38 @@ void loadSampleBoard() {
     put(7, 8, CELL_FIXED_METAL_BOX, BEAM_REFLECT);
     put(14, 8, CELL_EXPLOSION, BEAM_PASS, 6, 0, 5, 4);
     put(4, 10, CELL_METAL_BOX, BEAM_REFLECT, 0, 0, 0, 0, 100, 50);
-    beamPath.startBeam();
-    dozerState.findBulldozer();
+    galleryWorld.beam.startBeam();
+    galleryWorld.dozer.findBulldozer();
 }
 
 // The in-game camera at rest on square (x, y), with the given pitch and zoom.
 void restCamera(int x, int y, float pitch, float zoom) {
-    restCameraOn(x, y);
-    cameraPitch = pitch;
-    cameraYaw = 0;
-    cameraRoll = 0;
-    cameraZoom = zoom;
+    restCameraOn(gallerySession, x, y);
+    gallerySession.cameraPitch = pitch;
+    gallerySession.cameraYaw = 0;
+    gallerySession.cameraRoll = 0;
+    gallerySession.cameraZoom = zoom;
 }
 
 // One frame of the game as the frame loop draws it: the controller with no key down, which
-// draws the screen that gameState names. The world steps on in play, as in the game.
+// draws the screen that galleryWorld.state names. The world steps on in play, as in the game.
 void gameFrame() {
     glViewport(0, 0, SCREEN_W, SCREEN_H);
     glClearColor(0, 0, 0, 0.5f);
     placeLight(0, 20, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    runScreenController();
+    runScreenController(galleryWorld, gallerySession, galleryHost);
 }
 
 // The sample board in play, with the flags of the state to show.
 void playFrame(void (*state)(GameState&)) {
     loadSampleBoard();
-    gameState = GameState{};
-    gameState.lives = START_LIVES;
-    gameState.levelNumber = 1;
-    gameState.targetsTotal = 3;
-    gameState.elapsedSeconds = 65;
-    state(gameState);
+    galleryWorld.state = GameState{};
+    galleryWorld.state.lives = START_LIVES;
+    galleryWorld.state.levelNumber = 1;
+    galleryWorld.state.targetsTotal = 3;
+    galleryWorld.state.elapsedSeconds = 65;
+    state(galleryWorld.state);
     restCamera(10, 10, 60, -35);
     gameFrame();
 }
@@ -281,13 +292,13 @@ void playFrame(void (*state)(GameState&)) {
 // The eight turret orientations from above, each with the first steps of its beam, drawn with
 // the in-game screen's own camera and drawers.
 void drawTurretSample() {
-    PlayDrawer& screen = playScreen();
+    PlayDrawer& screen = galleryPlay;
     glViewport(0, 0, SCREEN_W, SCREEN_H);
     placeLight(0, 20, 0);
     screen.clearFrame();
     screen.drawBackdrop();
     restCamera(10, 8, 90, -44);
-    screen.setCamera();
+    screen.setCamera(gallerySession);
     screen.drawFloor();
     struct Pair {
         int32_t param, param2;
@@ -296,7 +307,7 @@ void drawTurretSample() {
     int k = 0;
     for (const Pair& pair : pairs) {
         const int cx = 3 + (k % 4) * 5, cy = 5 + (k / 4) * 6;
-        for (Cell& c : levelGrid.cells) c = Cell{};
+        for (Cell& c : galleryWorld.grid.cells) c = Cell{};
         // Invisible stops two squares out end the beam early.
         for (int d = -2; d <= 2; ++d) {
             for (int e : {-2, 2}) {
@@ -305,11 +316,11 @@ void drawTurretSample() {
             }
         }
         put(cx, cy, CELL_TURRET, BEAM_STOP, pair.param, pair.param2);
-        beamPath.startBeam();
-        beamPath.resetBeam();
-        beamPath.traceBeam();
-        screen.drawWorld();
-        screen.drawBeam();
+        galleryWorld.beam.startBeam();
+        galleryWorld.beam.resetBeam();
+        galleryWorld.beam.traceBeam();
+        screen.drawWorld(galleryWorld);
+        screen.drawBeam(galleryWorld);
         ++k;
     }
 }
@@ -322,15 +333,15 @@ struct Shot {
 
 void menuAt(float angle, float target, int32_t item) {
     galleryTick = 300;
-    gameState.screen = SCREEN_MENU;
-    gameState.menuAngle = angle;
-    gameState.menuAngleTarget = target;
-    gameState.menuItem = item;
+    galleryWorld.state.screen = SCREEN_MENU;
+    galleryWorld.state.menuAngle = angle;
+    galleryWorld.state.menuAngleTarget = target;
+    galleryWorld.state.menuItem = item;
     gameFrame();
 }
 
 void pageFrame(int32_t screen) {
-    gameState.screen = screen;
+    galleryWorld.state.screen = screen;
     gameFrame();
 }
 
@@ -410,7 +421,7 @@ int main(int argc, char** argv) {
     }
     // A plain window through the game's own platform layer.
     if (!platform::registerWindowClass() ||
-        !platform::createWindow("gallery", SCREEN_W, SCREEN_H, false) ||
+        !platform::createWindow("gallery", SCREEN_W, SCREEN_H, platform::WindowMode::Framed) ||
         !platform::getDeviceContext() || !platform::choosePixelFormat(32, 16) ||
         !platform::setPixelFormat() || !platform::createContext() || !platform::makeCurrent()) {
         std::fprintf(stderr, "no OpenGL window (is there a display?)\n");
@@ -490,14 +501,15 @@ int main(int argc, char** argv) {
     label("BACKDROP AS LIT");
     canvas.grab((index % COLUMNS) * TILE, (index / COLUMNS) * TILE, TILE, TILE);
 
-    resetWorld();
+    resetWorld(galleryWorld);
     fillDialogTexts();
-    gameState.lives = START_LIVES;
+    galleryWorld.state.lives = START_LIVES;
     FrameHost host;
     host.tickCount = galleryClock;
     host.waitMs = galleryWait;
-    installScreens(host);
-    setFrameHost(host);
+    host.play = &galleryPlay;
+    host.screens = &galleryPages;
+    galleryHost = host;
 
     menuAt(0, 0, MENU_PLAY);
     canvas.grab(0, tileRows * TILE, SCREEN_W, SCREEN_H);

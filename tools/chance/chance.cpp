@@ -5,7 +5,8 @@
 #include <memory>
 #include <thread>
 
-#include "game/frame_logic.h"
+#include "game/frame_host.h"
+#include "game/play_session.h"
 #include "platform/platform.h"
 
 namespace chance {
@@ -78,7 +79,7 @@ class Game {
         const int column = world_->dozer.column, row = world_->dozer.row;
         for (int n = 0; n < SETTLE_LIMIT && !over(); ++n) {
             frame(ARROWS[arrow]);
-            if (settled()) break;
+            if (bulldozerSettled(*world_)) break;
         }
         return world_->dozer.column != column || world_->dozer.row != row;
     }
@@ -95,12 +96,6 @@ class Game {
     void play() {
         sim::runFrame(*world_, session_, host_, out_.events, next_, frame_);
         ++frame_;
-    }
-
-    bool settled() const {
-        const Cell* b = world_->dozer.cell();
-        return b != nullptr && b->cellType == CELL_BULLDOZER && b->motion == MOTION_REST &&
-               b->velX == 0.0f && b->velY == 0.0f;
     }
 
     std::unique_ptr<World> world_;
@@ -225,6 +220,12 @@ void pushAbout(Game& game, Dice& dice) {
 
 }  // namespace
 
+bool bulldozerSettled(const World& world) {
+    const Cell* b = world.dozer.cell();
+    return b != nullptr && b->cellType == CELL_BULLDOZER && b->motion == MOTION_REST &&
+           b->velX == 0.0f && b->velY == 0.0f;
+}
+
 const char* playerName(Player player) {
     switch (player) {
         case Player::MASHER:
@@ -326,6 +327,59 @@ std::string keyScript(const RunOutcome& run, int levelNumber, Player player, int
         out += line;
     }
     return out;
+}
+
+std::vector<Order> ordersOf(const std::vector<sim::KeyEvent>& events) {
+    std::vector<Order> orders;
+    for (const sim::KeyEvent& e : events) {
+        if (e.down && std::find(std::begin(ARROWS), std::end(ARROWS), e.code) != std::end(ARROWS))
+            orders.push_back({e.frame, e.code});
+    }
+    return orders;
+}
+
+bool completesLate(const World& level, const std::vector<Order>& orders, size_t first, int delay) {
+    auto world = std::make_unique<World>(level);
+    world->grid.sounds = nullptr;
+    PlaySession session;
+    const FrameHost host = sim::virtualClockHost();
+    std::vector<sim::KeyEvent> played = {{.frame = 1, .code = platform::KEY_SPACE, .down = true},
+                                         {.frame = 2, .code = platform::KEY_SPACE, .down = false}};
+    size_t next = 0, order = 0;
+    uint8_t held = 0;
+    int pressed = 0;
+    // The last frame to play, once the last order has started.
+    int end = orders.empty() ? LATE_COAST_FRAMES : 0;
+    for (int frame = 1; end == 0 || frame <= end; ++frame) {
+        if (held != 0 && frame > pressed + 1 && bulldozerSettled(*world)) {
+            played.push_back({.frame = frame, .code = held, .down = false});
+            held = 0;
+        }
+        if (order < orders.size() && frame >= orders[order].frame + (order >= first ? delay : 0)) {
+            if (held != 0) played.push_back({.frame = frame, .code = held, .down = false});
+            held = orders[order].key;
+            played.push_back({.frame = frame, .code = held, .down = true});
+            pressed = frame;
+            if (++order == orders.size()) end = frame + LATE_COAST_FRAMES;
+        }
+        sim::runFrame(*world, session, host, played, next, frame);
+        if (world->state.dead != 0) return false;
+        if (world->state.completed != 0) return true;
+    }
+    return false;
+}
+
+Slack lateSlack(const World& level, const std::vector<Order>& orders, int most) {
+    Slack slack;
+    for (int delay = 1; delay <= most; ++delay) {
+        for (size_t i = 0; i < orders.size(); ++i) {
+            if (completesLate(level, orders, i, delay)) continue;
+            slack.lostOrder = static_cast<int>(i);
+            return slack;
+        }
+        slack.frames = delay;
+    }
+    return slack;
 }
 
 }  // namespace chance

@@ -63,4 +63,37 @@ Tally playRuns(const World& level, int levelNumber, Player player, const Options
 // A run's keys as a key script for glimmerhaus-sim, with a comment header.
 std::string keyScript(const RunOutcome& run, int levelNumber, Player player, int runNumber);
 
+// Late starts. An order of a key script is an arrow key going down: it starts a drive or a push.
+// A player who starts an order late presses its key later and lets go of it once the bulldozer
+// has arrived, as the solver's key scripts do; every order after it comes as late again, and the
+// bulldozer stands and waits in between. (Replaying the script's lines moved by the delay would
+// not do: a drive takes nine or ten frames as the bulldozer's offset rounds, and a key still down
+// once it has arrived drives it on another square.)
+struct Order {
+    int frame;  // the key goes down before this frame's controller runs
+    uint8_t key;
+};
+std::vector<Order> ordersOf(const std::vector<sim::KeyEvent>& events);
+
+// After the last order the world may play on this long to complete the level by itself (a
+// balloon the beam has just found bursts a moment later), as the solver lets it.
+inline constexpr int LATE_COAST_FRAMES = 300;
+
+// Plays the orders on a copy of the level (as sim::startPlay leaves it), from order `first` on
+// `delay` frames late: SPACE closes the dialog in frame 1; each order's key goes down in its
+// frame and up in the frame after the bulldozer has settled again (or when the next order's key
+// goes down). True when the level is completed with the bulldozer not lost.
+bool completesLate(const World& level, const std::vector<Order>& orders, size_t first, int delay);
+
+// The most frames late, up to `most`, that every order may start (and all after it) and the
+// level still completes; the first order lost one frame later, or -1 when none is.
+struct Slack {
+    int frames = 0;
+    int lostOrder = -1;
+};
+Slack lateSlack(const World& level, const std::vector<Order>& orders, int most);
+
+// The bulldozer stands still in its square and can take the next order.
+bool bulldozerSettled(const World& world);
+
 }  // namespace chance

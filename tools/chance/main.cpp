@@ -1,6 +1,7 @@
 // glimmerhaus-chance: how often players who press keys at random complete the levels.
 //   glimmerhaus-chance [--level N | --levels A-B] [--runs R] [--frames F] [--seed S]
 //                      [--threads T] [--players LIST] [--script PLAYER:RUN]
+//                      [--late DIR [--most-late F]]
 // Exit codes: 0 done, 1 a level cannot be loaded, 2 bad argument.
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_file.h"
 #include "tools/chance/chance.h"
 #include "tools/sim/sim.h"
 #include "world/level_file.h"
@@ -19,7 +21,7 @@ int usage(const std::string& message) {
     std::fprintf(stderr,
                  "usage: glimmerhaus-chance [--level N | --levels A-B] [--runs R] [--frames F] "
                  "[--seed S] [--threads T] [--players masher,pusher,tapper] "
-                 "[--script PLAYER:RUN]\n");
+                 "[--script PLAYER:RUN] [--late DIR [--most-late F]]\n");
     return 2;
 }
 
@@ -77,6 +79,52 @@ bool load(World& world, int level) {
     return false;
 }
 
+// A key script whose moves start after this frame is refused: each of them would be replayed
+// for as long, again and again.
+constexpr int LATE_FRAME_LIMIT = 1000000;  // over eight hours of play
+
+// The solution's orders started late: one line for the level.
+bool late(const World& world, int level, const std::string& dir, int most) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/level%02d.keys", level);
+    const std::string path = dir + name;
+    std::vector<uint8_t> bytes;
+    const platform::DataFileStatus status = platform::readDataFile(path.c_str(), 1u << 24, bytes);
+    std::string error = status == platform::DataFileStatus::Read
+                            ? std::string()
+                            : platform::dataFileStatusText(status);
+    std::vector<sim::KeyEvent> events;
+    if (!error.empty() ||
+        !sim::parseKeyScript(std::string(bytes.begin(), bytes.end()), events, error)) {
+        std::fprintf(stderr, "glimmerhaus-chance: cannot read the key script %s: %s\n",
+                     path.c_str(), error.c_str());
+        return false;
+    }
+    const std::vector<chance::Order> orders = chance::ordersOf(events);
+    for (const chance::Order& o : orders) {
+        if (o.frame <= LATE_FRAME_LIMIT) continue;
+        std::fprintf(stderr, "glimmerhaus-chance: %s starts a move after frame %d\n", path.c_str(),
+                     LATE_FRAME_LIMIT);
+        return false;
+    }
+    if (!chance::completesLate(world, orders, 0, 0)) {
+        std::printf("level %d: the orders of %s do not complete it\n", level, path.c_str());
+        return true;
+    }
+    const chance::Slack slack = chance::lateSlack(world, orders, most);
+    std::printf("level %d: every order may start %d frame%s late", level, slack.frames,
+                slack.frames == 1 ? "" : "s");
+    if (slack.lostOrder >= 0) {
+        std::printf("; %d frame%s late the order in frame %d is lost\n", slack.frames + 1,
+                    slack.frames == 0 ? "" : "s",
+                    orders[static_cast<size_t>(slack.lostOrder)].frame);
+    } else {
+        std::printf(" (the most tried)\n");
+    }
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +134,8 @@ int main(int argc, char** argv) {
     bool script = false;
     chance::Player scriptPlayer = chance::Player::MASHER;
     int scriptRun = 0;
+    std::string lateDir;
+    int mostLate = 30;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) return usage("missing value after " + option);
@@ -105,6 +155,11 @@ int main(int argc, char** argv) {
             ok = parseInt(value, 0, 1024, options.threads);
         } else if (option == "--players") {
             ok = parsePlayers(value, players);
+        } else if (option == "--late") {
+            lateDir = value;
+            ok = !value.empty();
+        } else if (option == "--most-late") {
+            ok = parseInt(value, 1, 100000, mostLate);
         } else if (option == "--script") {
             ok = script = parseScript(value, scriptPlayer, scriptRun);
         } else {
@@ -113,6 +168,7 @@ int main(int argc, char** argv) {
         if (!ok) return usage("bad value for " + option + ": " + value);
     }
     if (script && first != last) return usage("--script takes one level");
+    if (script && !lateDir.empty()) return usage("--script and --late do not go together");
 
     auto world = std::make_unique<World>();
     if (script) {
@@ -126,6 +182,10 @@ int main(int argc, char** argv) {
     }
     for (int level = first; level <= last; ++level) {
         if (!load(*world, level)) return 1;
+        if (!lateDir.empty()) {
+            if (!late(*world, level, lateDir, mostLate)) return 1;
+            continue;
+        }
         std::string line = "level " + std::to_string(level) + ":";
         for (chance::Player p : players) {
             const chance::Tally t = chance::playRuns(*world, level, p, options);

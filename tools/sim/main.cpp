@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/frame_logic.h"
-#include "game/input_state.h"
+#include "game/undo_history.h"
 #include "platform/input_text.h"
 #include "tools/sim/sim.h"
 #include "world/level_file.h"
@@ -125,13 +125,17 @@ int main(int argc, char** argv) {
             [](const sim::KeyEvent& a, const sim::KeyEvent& b) { return a.frame < b.frame; });
     }
 
-    resetGameLogic();
+    // The simulator's own world, session and undo history (Z and BACKSPACE take orders back as in
+    // the game), on the heap: the beam pool and the order points are large.
+    const auto world = std::make_unique<World>();
+    const auto history = std::make_unique<UndoHistory>();
+    PlaySession session;
+    session.undo = history.get();
     sim::RecordingSoundPort sounds;
-    setSoundPort(&sounds);
+    world->grid.sounds = &sounds;
     const FrameHost host = sim::virtualClockHost();
-    setFrameHost(host);
 
-    if (sim::startPlay(theWorld, level) == 0) {
+    if (sim::startPlay(*world, level) == 0) {
         char name[256];
         levelFileName(level, name);
         std::fprintf(stderr, "glimmerhaus-sim: cannot load level %d from %s\n", level, name);
@@ -143,10 +147,10 @@ int main(int argc, char** argv) {
     size_t next = 0;
     for (int frame = 1; frame <= frames; ++frame) {
         sounds.calls.clear();
-        sim::runFrame(theWorld, theSession, host, events, next, frame);
+        sim::runFrame(*world, session, host, events, next, frame);
         if ((every > 0 && frame % every == 0) || frame == frames) {
             line.clear();
-            sim::appendFrameJson(line, frame, sounds.calls);
+            sim::appendFrameJson(line, frame, *world, session, sounds.calls);
             line += '\n';
             if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) break;
         }

@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "game/frame_logic.h"
-#include "game/input_state.h"
 #include "game/level_load.h"
+#include "game/screen_controller.h"
 #include "platform/platform.h"
 #include "world/world.h"
 
@@ -83,8 +82,10 @@ void appendFloat(std::string& out, float value) {
     out += text;
 }
 
-void appendFrameJson(std::string& out, int frame, const std::vector<SoundCall>& sounds) {
-    const GameState& g = gameState;
+void appendFrameJson(std::string& out, int frame, const World& world, const PlaySession& session,
+                     const std::vector<SoundCall>& sounds) {
+    const GameState& g = world.state;
+    const BeamPath& beam = world.beam;
     out += "{\"frame\":";
     appendInt(out, frame);
     const struct {
@@ -118,18 +119,18 @@ void appendFrameJson(std::string& out, int frame, const std::vector<SoundCall>& 
     out += ",\"spinAngle\":";
     appendFloat(out, g.spinAngle);
     out += "},\"dozer\":[";
-    appendInt(out, dozerState.column);
+    appendInt(out, world.dozer.column);
     out += ',';
-    appendInt(out, dozerState.row);
+    appendInt(out, world.dozer.row);
     out += "],\"trace\":";
-    if (lastTrace.called) {
-        appendInt(out, lastTrace.result);
+    if (session.lastTrace.called) {
+        appendInt(out, session.lastTrace.result);
     } else {
         out += "null";
     }
     out += ",\"beam\":[";
-    for (const BeamNode* n = beamPath.firstNode; n != nullptr; n = n->nextNode) {
-        if (n != beamPath.firstNode) out += ',';
+    for (const BeamNode* n = beam.firstNode; n != nullptr; n = n->nextNode) {
+        if (n != beam.firstNode) out += ',';
         out += '[';
         appendInt(out, n->column);
         out += ',';
@@ -141,23 +142,23 @@ void appendFrameJson(std::string& out, int frame, const std::vector<SoundCall>& 
         out += ']';
     }
     out += "],\"pathSum\":";
-    appendInt(out, beamPath.pathSum);
+    appendInt(out, beam.pathSum);
     out += ",\"lastPathSum\":";
-    appendInt(out, beamPath.lastPathSum);
+    appendInt(out, beam.lastPathSum);
     out += ",\"pulse\":[";
-    appendFloat(out, beamPath.red);
+    appendFloat(out, beam.red);
     out += ',';
-    appendFloat(out, beamPath.redDir);
+    appendFloat(out, beam.redDir);
     out += ',';
-    appendFloat(out, beamPath.alpha);
+    appendFloat(out, beam.alpha);
     out += ',';
-    appendFloat(out, beamPath.alphaDir);
+    appendFloat(out, beam.alphaDir);
     out += "],\"camera\":[";
-    appendFloat(out, cameraFollowX);
+    appendFloat(out, session.cameraFollowX);
     out += ',';
-    appendFloat(out, cameraFollowY);
+    appendFloat(out, session.cameraFollowY);
     out += ',';
-    appendFloat(out, cameraZoom);
+    appendFloat(out, session.cameraZoom);
     out += "],\"sounds\":[";
     for (size_t i = 0; i < sounds.size(); ++i) {
         const SoundCall& s = sounds[i];
@@ -175,7 +176,7 @@ void appendFrameJson(std::string& out, int frame, const std::vector<SoundCall>& 
     }
     out += "],\"cells\":[";
     for (int i = 0; i < CELL_COUNT; ++i) {
-        const Cell& c = levelGrid.cells[i];
+        const Cell& c = world.grid.cells[i];
         if (i > 0) out += ',';
         out += '[';
         for (float f : {c.slideX, c.slideY, c.velX, c.velY}) {

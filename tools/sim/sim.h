@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/frame_logic.h"
+#include "game/frame_host.h"
 #include "game/key_script.h"
+#include "game/play_session.h"
 #include "world/sound_port.h"
 
 struct World;
@@ -52,8 +53,10 @@ void setFrameClock(int frame);  // this thread's clock to the start of frame `fr
 void runFrame(World& world, PlaySession& session, const FrameHost& host,
               const std::vector<KeyEvent>& events, size_t& next, int frame);
 
-// One frame's JSON object (without the newline), as the simulator prints it.
-void appendFrameJson(std::string& out, int frame, const std::vector<SoundCall>& sounds);
+// One frame's JSON object (without the newline) for the world and session, as the simulator
+// prints it.
+void appendFrameJson(std::string& out, int frame, const World& world, const PlaySession& session,
+                     const std::vector<SoundCall>& sounds);
 
 // %.9g, or null for a value that is not finite (JSON has no NaN or infinity).
 void appendFloat(std::string& out, float value);

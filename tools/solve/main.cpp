@@ -1,23 +1,54 @@
 // glimmerhaus-solve: finds the fewest orders that complete a level and prints them as a key
 // script for glimmerhaus-sim.
 //   glimmerhaus-solve [--level N] [--time S] [--memory MB] [--threads T] [--wait F] [--coast F]
-// Exit codes: 0 solved, 1 no solution exists, 2 bad argument or level, 3 budget spent first.
+// Exit codes: 0 solved, 1 no solution exists, 2 bad argument, level or output, 3 budget spent
+// first, 4 the solution found did not replay.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "game/screen_controller.h"
 #include "tools/sim/sim.h"
 #include "tools/solve/solver.h"
 #include "world/level_file.h"
 
 namespace {
 
-int usage(const char* message) {
-    std::fprintf(stderr, "glimmerhaus-solve: %s\n", message);
-    std::fprintf(stderr,
-                 "usage: glimmerhaus-solve [--level N] [--time S] [--memory MB] [--threads T] "
-                 "[--wait F] [--coast F]\n");
+constexpr const char* USAGE =
+    "usage: glimmerhaus-solve [--level N] [--time S] [--memory MB] [--threads T] [--wait F] "
+    "[--coast F]\n"
+    "Finds the fewest orders that complete level N (1 to 11, from data/levelN.map) and prints\n"
+    "them as a key script for glimmerhaus-sim.\n"
+    "  --level N    the level, 1 to 11 (default 1)\n"
+    "  --time S     time budget in seconds (default 60)\n"
+    "  --memory MB  memory budget for the states held (default 2048)\n"
+    "  --threads T  threads, 0 for one per core (default 0)\n"
+    "  --wait F     frames a wait order lasts, 0 for no waits (default 9)\n"
+    "  --coast F    frames the world may play on by itself after an order (default 300)\n"
+    "Exit codes: 0 solved, 1 no solution, 2 bad argument, level or output, 3 budget spent,\n"
+    "4 the solution did not replay.\n";
+
+// An argument as an error line shows it: printable characters only, cut short.
+std::string shown(const std::string& text) {
+    constexpr size_t LIMIT = 40;
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < LIMIT; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    if (text.size() > LIMIT) out += "...";
+    return out;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "glimmerhaus-solve: %s (see --help)\n", message.c_str());
     return 2;
 }
 
@@ -37,6 +68,19 @@ bool parseSeconds(const char* text, double& value) {
     return true;
 }
 
+// Writes the text to stdout: false when it could not all be written.
+bool writeOut(const std::string& text) {
+    const size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 && written == text.size() && std::ferror(stdout) == 0;
+}
+
+bool isOption(const std::string& option) {
+    for (const char* known : {"--level", "--time", "--memory", "--threads", "--wait", "--coast"}) {
+        if (option == known) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,12 +88,20 @@ int main(int argc, char** argv) {
     solve::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (i + 1 >= argc) return usage(("missing value after " + option).c_str());
+        if (option == "--help" || option == "-h") {
+            if (writeOut(USAGE)) return 0;
+            std::fprintf(stderr, "glimmerhaus-solve: cannot write the usage text\n");
+            return 2;
+        }
+        if (!isOption(option)) return fail("unknown option " + shown(option));
+        if (i + 1 >= argc) return fail("missing value after " + option);
         const char* value = argv[++i];
         long number = 0;
         bool ok = true;
+        std::string range;
         if (option == "--level") {
-            ok = parseInt(value, -2147483647L - 1, 2147483647L, level);
+            ok = parseInt(value, 1, BRIEFED_LEVEL_COUNT, level);
+            range = " (a level from 1 to " + std::to_string(BRIEFED_LEVEL_COUNT) + ")";
         } else if (option == "--time") {
             ok = parseSeconds(value, options.seconds);
         } else if (option == "--memory") {
@@ -61,13 +113,11 @@ int main(int argc, char** argv) {
         } else if (option == "--wait") {
             ok = parseInt(value, 0, 10000, number);
             options.waitFrames = static_cast<int>(number);
-        } else if (option == "--coast") {
+        } else {
             ok = parseInt(value, 0, 100000, number);
             options.coastFrames = static_cast<int>(number);
-        } else {
-            return usage(("unknown option " + option).c_str());
         }
-        if (!ok) return usage(("bad value for " + option + ": " + value).c_str());
+        if (!ok) return fail("bad value for " + option + ": " + shown(value) + range);
     }
 
     auto world = std::make_unique<World>();
@@ -89,9 +139,11 @@ int main(int argc, char** argv) {
                              level);
                 return 4;
             }
-            const std::string script = solve::keyScript(r, static_cast<int>(level));
-            std::fwrite(script.data(), 1, script.size(), stdout);
-            std::fflush(stdout);
+            if (!writeOut(solve::keyScript(r, static_cast<int>(level)))) {
+                std::fprintf(stderr, "glimmerhaus-solve: level %ld: cannot write the key script\n",
+                             level);
+                return 2;
+            }
             std::fprintf(stderr,
                          "glimmerhaus-solve: level %ld solved: %d moves, %d pushes, %d waits, "
                          "%d frames; %llu states in %.2f s\n",
@@ -108,6 +160,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "glimmerhaus-solve: level %ld has no solution: no bulldozer can take "
                          "an order after the dialog\n",
+                         level);
+            return 1;
+        case solve::Outcome::NO_BALLOON:
+            std::fprintf(stderr,
+                         "glimmerhaus-solve: level %ld has no solution: it has no balloon to "
+                         "burst\n",
                          level);
             return 1;
         case solve::Outcome::OUT_OF_TIME:

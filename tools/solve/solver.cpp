@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <bitset>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
 
-#include "game/frame_logic.h"
+#include "game/frame_host.h"
+#include "game/play_frame.h"
+#include "game/play_session.h"
 #include "platform/platform.h"
+#include "world/wrap_add.h"
 
 namespace solve {
 
@@ -116,45 +121,90 @@ bool settled(const World& w) {
            b->velX == 0.0f && b->velY == 0.0f;
 }
 
+uint32_t bits(float v) {
+    return std::bit_cast<uint32_t>(v);
+}
+
+bool sameCell(const Cell& a, const Cell& b) {
+    return std::memcmp(&a, &b, sizeof(Cell)) == 0;
+}
+
 uint64_t mix(uint64_t h, uint64_t v) {
     h = (h ^ v) * 0x9E3779B97F4A7C15ull;
     return h ^ (h >> 29);
 }
 
-// What decides the rest of the game: every square (but the bulldozer's, the balloons' and the
-// balls' animation angles, which only the drawing reads), the bulldozer's square and the flags.
-// The clock, the play time and the camera are left out: two states equal in all else play on
-// alike, whenever they were reached.
-uint64_t stateHash(const World& w) {
-    const GameState& g = w.state;
-    // Four lanes side by side, so the multiplications do not wait on each other; empty squares
-    // add nothing, every other square adds its index with its fields.
+// A full avalanche at the end, so that the squares' hashes can be added up.
+uint64_t finish64(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+}
+
+// Only the drawing reads these squares' two animation angles (the bulldozer's heading, the
+// balloons' bob, the balls' roll).
+bool animated(int32_t type) {
+    return type == CELL_BULLDOZER || type == CELL_BALLOON || type == CELL_METAL_BALL;
+}
+
+// A square as the rules read it: its animation angles left out.
+Cell ruleFields(const Cell& c) {
+    Cell r = c;
+    if (animated(r.cellType)) {
+        r.animA = 0.0f;
+        r.animB = 0.0f;
+    }
+    return r;
+}
+
+bool sameRules(const Cell& a, const Cell& b) {
+    return sameCell(ruleFields(a), ruleFields(b));
+}
+
+// One square's share of a state's hash: 0 for empty floor, else its index and the fields the
+// rules read, mixed in four lanes side by side so the multiplications do not wait on each other.
+uint64_t cellHash(int index, const Cell& c) {
+    uint32_t words[16] = {};
+    std::memcpy(words, &c, sizeof(Cell));
+    uint32_t any = 0;
+    for (int k = 0; k < 15; ++k) any |= words[k];
+    if (any == 0) return 0;
+    if (animated(c.cellType)) {
+        words[8] = 0;  // animA
+        words[9] = 0;  // animB
+    }
+    words[15] = static_cast<uint32_t>(index);
     uint64_t lane[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
                         0x082EFA98EC4E6C89ull};
-    lane[0] = mix(lane[0], (uint64_t(uint32_t(g.dead)) << 32) | uint32_t(g.completed));
-    lane[1] = mix(lane[1], (uint64_t(uint32_t(g.targetsHit)) << 32) | uint32_t(g.targetsTotal));
-    lane[2] = mix(lane[2], (uint64_t(uint32_t(g.turretGone)) << 32) | uint32_t(g.lives));
-    lane[3] = mix(lane[3], (uint64_t(uint32_t(w.dozer.column)) << 32) | uint32_t(w.dozer.row));
-    for (int i = 0; i < CELL_COUNT; ++i) {
-        uint32_t words[16] = {};
-        std::memcpy(words, &w.grid.cells[i], sizeof(Cell));
-        uint32_t any = 0;
-        for (int k = 0; k < 15; ++k) any |= words[k];
-        if (any == 0) continue;
-        const int32_t type = w.grid.cells[i].cellType;
-        if (type == CELL_BULLDOZER || type == CELL_BALLOON || type == CELL_METAL_BALL) {
-            words[8] = 0;  // animA
-            words[9] = 0;  // animB
-        }
-        words[15] = static_cast<uint32_t>(i);
-        for (int k = 0; k < 16; k += 8) {
-            lane[0] = mix(lane[0], (uint64_t(words[k]) << 32) | words[k + 1]);
-            lane[1] = mix(lane[1], (uint64_t(words[k + 2]) << 32) | words[k + 3]);
-            lane[2] = mix(lane[2], (uint64_t(words[k + 4]) << 32) | words[k + 5]);
-            lane[3] = mix(lane[3], (uint64_t(words[k + 6]) << 32) | words[k + 7]);
-        }
+    for (int k = 0; k < 16; k += 8) {
+        lane[0] = mix(lane[0], (uint64_t(words[k]) << 32) | words[k + 1]);
+        lane[1] = mix(lane[1], (uint64_t(words[k + 2]) << 32) | words[k + 3]);
+        lane[2] = mix(lane[2], (uint64_t(words[k + 4]) << 32) | words[k + 5]);
+        lane[3] = mix(lane[3], (uint64_t(words[k + 6]) << 32) | words[k + 7]);
     }
-    return mix(mix(lane[0], lane[1]), mix(lane[2], lane[3]));
+    return finish64(mix(mix(lane[0], lane[1]), mix(lane[2], lane[3])));
+}
+
+// The status flags' and the bulldozer square's share.
+uint64_t flagsHash(const GameState& g, int column, int row) {
+    uint64_t h = 0xB7E151628AED2A6Bull;
+    h = mix(h, (uint64_t(uint32_t(g.dead)) << 32) | uint32_t(g.completed));
+    h = mix(h, (uint64_t(uint32_t(g.targetsHit)) << 32) | uint32_t(g.targetsTotal));
+    h = mix(h, (uint64_t(uint32_t(g.turretGone)) << 32) | uint32_t(g.lives));
+    h = mix(h, (uint64_t(uint32_t(column)) << 32) | uint32_t(row));
+    return finish64(h);
+}
+
+// What decides the rest of the game: every square as the rules read it, the bulldozer's square
+// and the flags. The clock, the play time and the camera are left out: two states equal in all
+// else play on alike, whenever they were reached. A sum of the squares' shares, so a state that
+// differs from another in two squares gets its hash from the other's in two steps.
+uint64_t stateHash(const World& w) {
+    uint64_t h = flagsHash(w.state, w.dozer.column, w.dozer.row);
+    for (int i = 0; i < CELL_COUNT; ++i) h += cellHash(i, w.grid.cells[i]);
+    return h;
 }
 
 // Nothing is on its way that could end the level without another order: no fuse burning, no
@@ -169,33 +219,56 @@ bool quiet(const World& w) {
     return true;
 }
 
+// The in-game frame's clocks over frames first .. last, as the frame counts them: the shared
+// spin, and a second of play whenever 1000 ms have passed since the last one counted.
+void advanceClocks(GameState& g, uint32_t& lastSecondTick, int first, int last) {
+    for (int frame = first; frame <= last; ++frame) {
+        g.spinAngle += 1.0f;
+        const uint32_t tick = FRAME_MINIMUM_MS * static_cast<uint32_t>(frame - 1);
+        if (tick - lastSecondTick >= 1000u && g.dead == 0 && g.completed == 0 && g.briefing == 0) {
+            lastSecondTick = tick;
+            g.elapsedSeconds = wrapAdd(g.elapsedSeconds, 1);
+        }
+    }
+}
+
 enum class OrderResult { TAKEN, REFUSED, DEAD, COMPLETED };
 
 // Plays one order from a state on `w` and `s`: the key that is still down goes up, the order's
 // key goes down, and frames run until the bulldozer can take the next order. A wait runs its
-// frames with no key down and then on until the bulldozer has settled.
+// frames with no key down and then on until the bulldozer has settled. `arrival`, if given, gets
+// the frame of the order after which the bulldozer first stood in another square.
 OrderResult playOrder(World& w, PlaySession& s, const FrameHost& host, Order order, uint8_t heldKey,
-                      const Options& options, Step& step) {
-    std::vector<sim::KeyEvent> events;
+                      const Options& options, Step& step, int* arrival = nullptr) {
+    const int startColumn = w.dozer.column;
+    const int startRow = w.dozer.row;
+    sim::KeyEvent events[2];
+    size_t eventCount = 0;
     step.completedFrame = 0;
-    if (heldKey != 0) events.push_back({.frame = step.startFrame, .code = heldKey, .down = false});
+    if (heldKey != 0)
+        events[eventCount++] = {.frame = step.startFrame, .code = heldKey, .down = false};
     const bool arrow = order != ORDER_WAIT;
     if (arrow) {
-        events.push_back({.frame = step.startFrame, .code = ORDER_KEYS[order], .down = true});
+        events[eventCount++] = {.frame = step.startFrame, .code = ORDER_KEYS[order], .down = true};
         const int column = w.dozer.column + ORDER_DX[order];
         const int row = w.dozer.row + ORDER_DY[order];
         const int32_t ahead =
             onBoard(column, row) ? w.grid.cells[cellIndex(column, row)].cellType : CELL_EMPTY;
         step.push = ahead == CELL_METAL_BOX || ahead == CELL_POWDER_KEG;
     }
+    const std::vector<sim::KeyEvent> keys(events, events + eventCount);
     size_t next = 0;
     const int limit = options.settleLimit + (arrow ? 0 : options.waitFrames);
     for (int n = 0; n < limit; ++n) {
         const int frame = step.startFrame + n;
-        sim::runFrame(w, s, host, events, next, frame);
+        sim::runFrame(w, s, host, keys, next, frame);
         step.endFrame = frame;
         if (w.state.dead != 0) return OrderResult::DEAD;
         if (w.state.completed != 0) return OrderResult::COMPLETED;
+        if (arrival != nullptr && *arrival == 0 &&
+            (w.dozer.column != startColumn || w.dozer.row != startRow)) {
+            *arrival = n + 1;
+        }
         const bool still = settled(w);
         if (arrow && n == 0 && still) return OrderResult::REFUSED;  // it only turned
         if (still && (arrow || n + 1 >= options.waitFrames)) return OrderResult::TAKEN;
@@ -228,11 +301,110 @@ bool completesByItself(const World& w, const PlaySession& s, const FrameHost& ho
     return false;
 }
 
-// The worlds one expanding thread works on.
+// How one drive of the bulldozer onto free floor plays out on a still board, learnt by playing
+// it once: the slide depends only on the bulldozer's own square (the fields the rules read, among
+// them the few hundred-thousandths of a square it may still stand off its centre, but not its
+// endurance, which only regains) and the direction.
+struct Drive {
+    Cell from;       // the bulldozer's square as the slide reads it, before the drive
+    uint8_t order;   // ORDER_UP .. ORDER_RIGHT
+    bool oneSquare;  // it ended settled on the next square exactly as computed
+    int frames;      // frames the order took
+    int arrival;     // the frame of the order in whose step the bulldozer entered the next square
+    Cell to;         // the bulldozer's square after it (its endurance is computed)
+};
+
+// A square of a still board that changes from frame to frame.
+struct Changing {
+    uint16_t index;
+    uint16_t looks;  // how often each frame's trace heats it
+};
+
+// How often the beam heats a square in each frame of an order: `before` while the bulldozer is
+// still in its square, `after` once it has entered the next.
+struct Heat {
+    uint16_t index;
+    uint16_t before;
+    uint16_t after;
+};
+
+// Whether an arrow toward `order` starts the bulldozer moving (onto free floor, or pushing a box
+// or a keg onto free floor), as the bulldozer's move reads the board; else it only turns.
+bool canStart(const World& w, Order order) {
+    const int dx = ORDER_DX[order];
+    const int dy = ORDER_DY[order];
+    const int column = w.dozer.column + dx;
+    const int row = w.dozer.row + dy;
+    if (!onBoard(column, row)) return false;
+    const int32_t ahead = w.grid.cells[cellIndex(column, row)].cellType;
+    if (ahead == CELL_EMPTY) return true;
+    if (ahead != CELL_METAL_BOX && ahead != CELL_POWDER_KEG) return false;
+    return onBoard(column + dx, row + dy) &&
+           w.grid.cells[cellIndex(column + dx, row + dy)].cellType == CELL_EMPTY;
+}
+
+// The worlds and the learnt drives of one expanding thread.
 struct Worker {
     World base;   // the state being expanded
     World trial;  // one order played from it
+    // The squares of base that may differ from the start's (those of the last state restored).
+    std::vector<uint16_t> touched;
+    std::vector<uint16_t> candidates;
+    // On a still board: the squares the beam heats if it looks at them, with their endurance
+    // before the trace; the squares whose endurance changes from frame to frame (heated or
+    // regaining), the bulldozer's apart; how often the beam heats the bulldozer.
+    std::vector<std::pair<uint16_t, int32_t>> heatable;
+    std::vector<Changing> changing;
+    int dozerLooks = 0;
+    int dozerLooksAfter = 0;
+    bool heating = false;            // the beam heats something
+    bool childHeats = false;         // the beam heats something during the computed order
+    std::bitset<CELL_COUNT> looked;  // the squares the beam looks at
+    std::vector<std::pair<uint16_t, uint16_t>> looksAfter;  // the trace once the bulldozer moved
+    std::vector<Heat> heats;
+    // A computed child's squares as the parent had them, to put back.
+    std::vector<std::pair<uint16_t, Cell>> undo;
+    std::vector<Drive> drives;
+    uint64_t computed = 0;  // orders computed on the board instead of played
+    uint64_t faults = 0;    // computed orders that playing contradicted (checked runs only)
 };
+
+// A square's endurance after `frames` frames in which the beam heats it `before` times each up to
+// frame `arrival` and `after` times each from then on, and the simulation step lets it regain, as
+// the trace and the step give it: false when it would fall
+// to zero or below, which lights a fuse.
+bool heatedFor(const Cell& c, int frames, int before, int after, int arrival, int32_t& endurance) {
+    endurance = c.endurance;
+    for (int f = 1; f <= frames; ++f) {
+        const int looks = f <= arrival ? before : after;
+        for (int k = 0; k < looks; ++k) {
+            const bool heats = c.cellType == CELL_BALLOON || c.enduranceMax != 0;
+            if (heats && endurance > 0) endurance -= 2;
+        }
+        if (c.enduranceMax == 0) continue;
+        if (endurance < c.enduranceMax) endurance = wrapAdd(endurance, c.enduranceRegen);
+        if (endurance <= 0) return false;
+    }
+    return true;
+}
+
+// How often one trace heated a square, from its endurance before and after: false when it kept
+// none (a fuse is lit then) or the figures make no sense for two per look.
+bool looksFrom(int32_t before, int32_t after, uint16_t& looks) {
+    looks = 0;
+    if (after == before) return true;
+    const int64_t taken = int64_t{before} - after;
+    if (after <= 0 || taken < 0 || taken % 2 != 0 || taken > 2 * BEAM_STEP_LIMIT) return false;
+    looks = static_cast<uint16_t>(taken / 2);
+    return true;
+}
+
+// The bulldozer's square as a drive's slide reads it: endurance and animation angles left out.
+Cell slideFields(const Cell& c) {
+    Cell r = ruleFields(c);
+    r.endurance = 0;
+    return r;
+}
 
 class Search {
   public:
@@ -247,6 +419,10 @@ class Search {
         started_ = Clock::now();
         Result result;
         if (!makeRoot(result)) return finish(result);
+        for (int t = 0; t < threads_; ++t) {
+            workers_.push_back(std::make_unique<Worker>());
+            workers_.back()->base = start_;
+        }
         while (!frontier_.states.empty()) {
             std::vector<Arena> chunks = expandLayer();
             // A layer cut short by the budget is not taken in: the budget ends the search now.
@@ -280,11 +456,24 @@ class Search {
             result.frames = 1;
             return false;
         }
-        if (w.state.dead != 0 || w.dozer.cell() == nullptr ||
-            w.dozer.cell()->cellType != CELL_BULLDOZER) {
+        int balloons = 0;
+        int bulldozers = 0;
+        for (const Cell& c : w.grid.cells) {
+            balloons += c.cellType == CELL_BALLOON ? 1 : 0;
+            bulldozers += c.cellType == CELL_BULLDOZER ? 1 : 0;
+        }
+        // Only a balloon's burst completes a level, and nothing makes a new balloon.
+        if (balloons == 0) {
+            result.outcome = Outcome::NO_BALLOON;
+            return false;
+        }
+        if (w.state.dead != 0 || w.state.briefing != 0 || w.dozer.cell() == nullptr) {
             result.outcome = Outcome::NOT_PLAYABLE;
             return false;
         }
+        // With a second bulldozer the record follows the last one in index order, and a drive
+        // could hand it over: every order is played then.
+        drivesComputed_ = options_.shortcuts && bulldozers == 1;
         // One start square of each kind of content: what a pushed object is compared with.
         for (int i = 0; i < CELL_COUNT; ++i) {
             const Cell& c = w.grid.cells[i];
@@ -309,8 +498,12 @@ class Search {
         return true;
     }
 
-    void restore(World& w, PlaySession& s, const State& st, const Arena& arena) const {
-        w = start_;
+    // Brings the worker's base world to the state: the squares the last state changed go back
+    // to the start's, then this state's own go in.
+    void restore(Worker& worker, PlaySession& s, const State& st, const Arena& arena) const {
+        World& w = worker.base;
+        for (uint16_t i : worker.touched) w.grid.cells[i] = start_.grid.cells[i];
+        worker.touched.clear();
         uint32_t own = st.cellBegin;
         for (uint32_t i = 0; i < st.diffCount; ++i) {
             const CellDiff& d = arena.diffs[st.diffBegin + i];
@@ -322,6 +515,7 @@ class Search {
             } else {
                 c = start_.grid.cells[d.kind - DIFF_START];
             }
+            worker.touched.push_back(d.index);
         }
         w.state = st.game;
         w.dozer.column = st.dozerColumn;
@@ -334,34 +528,6 @@ class Search {
         }
     }
 
-    void keep(Arena& out, uint64_t hash, const World& w, const PlaySession& s, const State& parent,
-              const Step& step, bool goal) const {
-        State child;
-        child.hash = hash;
-        child.parent = parent.node;
-        child.diffBegin = static_cast<uint32_t>(out.diffs.size());
-        child.cellBegin = static_cast<uint32_t>(out.cells.size());
-        for (int i = 0; i < CELL_COUNT; ++i) {
-            const Cell& c = w.grid.cells[i];
-            if (sameCell(c, start_.grid.cells[i])) continue;
-            out.diffs.push_back(CellDiff{static_cast<uint16_t>(i), diffKind(c)});
-            if (out.diffs.back().kind == DIFF_OWN) out.cells.push_back(c);
-        }
-        child.diffCount = static_cast<uint32_t>(out.diffs.size()) - child.diffBegin;
-        child.lastSecondTick = s.lastSecondTick;
-        child.game = w.state;
-        child.dozerColumn = w.dozer.column;
-        child.dozerRow = w.dozer.row;
-        child.heldKey = step.order == ORDER_WAIT ? 0 : ORDER_KEYS[step.order];
-        child.goal = goal;
-        child.step = step;
-        out.states.push_back(child);
-    }
-
-    static bool sameCell(const Cell& a, const Cell& b) {
-        return std::memcmp(&a, &b, sizeof(Cell)) == 0;
-    }
-
     // How a square that differs from the start's is kept.
     uint16_t diffKind(const Cell& c) const {
         if (sameCell(c, Cell{})) return DIFF_EMPTY;
@@ -372,20 +538,375 @@ class Search {
         return DIFF_OWN;
     }
 
+    // Keeps the world as a child state. Only the squares in `indices` (in index order) may
+    // differ from the start's; nullptr: any square may.
+    void keep(Arena& out, uint64_t hash, const World& w, uint32_t lastSecondTick,
+              const State& parent, const Step& step, bool goal,
+              const std::vector<uint16_t>* indices) const {
+        State child;
+        child.hash = hash;
+        child.parent = parent.node;
+        child.diffBegin = static_cast<uint32_t>(out.diffs.size());
+        child.cellBegin = static_cast<uint32_t>(out.cells.size());
+        const auto note = [&](int i) {
+            const Cell& c = w.grid.cells[i];
+            if (sameCell(c, start_.grid.cells[i])) return;
+            out.diffs.push_back(CellDiff{static_cast<uint16_t>(i), diffKind(c)});
+            if (out.diffs.back().kind == DIFF_OWN) out.cells.push_back(c);
+        };
+        if (indices == nullptr) {
+            for (int i = 0; i < CELL_COUNT; ++i) note(i);
+        } else {
+            for (uint16_t i : *indices) note(i);
+        }
+        child.diffCount = static_cast<uint32_t>(out.diffs.size()) - child.diffBegin;
+        child.lastSecondTick = lastSecondTick;
+        child.game = w.state;
+        child.dozerColumn = w.dozer.column;
+        child.dozerRow = w.dozer.row;
+        child.heldKey = step.order == ORDER_WAIT ? 0 : ORDER_KEYS[step.order];
+        child.goal = goal;
+        child.step = step;
+        out.states.push_back(child);
+    }
+
+    // Whether the board is still: in live play, nothing moves (the bulldozer stands at rest, a
+    // hair off its square's centre perhaps; everything else exactly on its centre), no fuse
+    // burns, nothing explodes, and what the beam heats keeps some endurance. Then every frame
+    // with no key down traces the same path, heats the same squares and lets squares regain
+    // endurance, and nothing else; a drive onto free floor does the same with the path of the
+    // board as it stands until the bulldozer enters the next square, and of the board with it
+    // moved from then on. Traces the beam on the base world to find the squares it looks at
+    // and how often it heats each.
+    bool still(Worker& worker) const {
+        World& w = worker.base;
+        const GameState& g = w.state;
+        if (!options_.shortcuts || g.screen != SCREEN_PLAY || g.briefing != 0 || g.dead != 0 ||
+            g.completed != 0 || !settled(w) || w.dozer.cell()->param == ROLL_ON) {
+            return false;
+        }
+        const int dozerIndex = cellIndex(w.dozer.column, w.dozer.row);
+        worker.heatable.clear();
+        worker.changing.clear();
+        worker.dozerLooks = 0;
+        worker.heating = false;
+        for (int i = 0; i < CELL_COUNT; ++i) {
+            const Cell& c = w.grid.cells[i];
+            if (c.cellType == CELL_EXPLOSION || c.motion != MOTION_REST) return false;
+            if (i != dozerIndex &&
+                (bits(c.slideX) | bits(c.slideY) | bits(c.velX) | bits(c.velY)) != 0) {
+                return false;
+            }
+            bool regaining = false;
+            if (c.enduranceMax != 0) {
+                if (bits(c.fuse) != 0 || c.endurance <= 0) return false;
+                regaining = c.endurance < c.enduranceMax && c.enduranceRegen != 0;
+            }
+            if (regaining && i != dozerIndex) {
+                worker.changing.push_back({static_cast<uint16_t>(i), 0});
+            }
+            if ((c.cellType == CELL_BALLOON || c.enduranceMax != 0) && c.endurance > 0) {
+                worker.heatable.emplace_back(static_cast<uint16_t>(i), c.endurance);
+            }
+        }
+        worker.looked.reset();
+        if (g.turretGone != 0) return true;
+        w.beam.resetBeam();
+        w.beam.traceBeam();
+        // What the trace took from each square it heated: two for each time it looked at it,
+        // as long as the square kept some endurance.
+        bool lit = false;
+        for (const auto& [i, endurance] : worker.heatable) {
+            const int32_t left = w.grid.cells[i].endurance;
+            w.grid.cells[i].endurance = endurance;
+            uint16_t looks = 0;
+            lit = lit || !looksFrom(endurance, left, looks);
+            if (looks == 0) continue;
+            worker.heating = true;
+            if (i == dozerIndex) {
+                worker.dozerLooks = looks;
+                continue;
+            }
+            auto it = std::find_if(worker.changing.begin(), worker.changing.end(),
+                                   [&](const Changing& c) { return c.index == i; });
+            if (it == worker.changing.end()) {
+                worker.changing.push_back({i, looks});
+            } else {
+                it->looks = looks;
+            }
+        }
+        if (lit) return false;
+        // Every node's square, and the square ahead of it toward its exit side: each node was
+        // the tail of the trace once, and the trace read the square ahead of it.
+        constexpr int SIDE_DX[5] = {0, +1, 0, -1, 0};
+        constexpr int SIDE_DY[5] = {0, 0, +1, 0, -1};
+        const auto mark = [&](int column, int row) {
+            if (onBoard(column, row))
+                worker.looked.set(static_cast<size_t>(cellIndex(column, row)));
+        };
+        for (const BeamNode* n = w.beam.firstNode; n != nullptr; n = n->nextNode) {
+            const int side = static_cast<unsigned>(n->exitSide) <= 4u ? n->exitSide : 0;
+            mark(n->column, n->row);
+            mark(n->column + SIDE_DX[side], n->row + SIDE_DY[side]);
+        }
+        return true;
+    }
+
+    // Whether an order from a still board is computed on the board: a wait always; a drive onto
+    // free floor once it has been learnt; an arrow that only turns the bulldozer is no order (in
+    // its one frame nothing on a still board can complete the level). A push is played.
+    enum class Shortcut { COMPUTED, TO_LEARN, PLAYED, REFUSED };
+    Shortcut shortcutFor(const Worker& worker, Order order, const Drive*& drive) const {
+        drive = nullptr;
+        if (order == ORDER_WAIT) return Shortcut::COMPUTED;
+        if (!drivesComputed_) return Shortcut::PLAYED;
+        const World& w = worker.base;
+        const int column = w.dozer.column + ORDER_DX[order];
+        const int row = w.dozer.row + ORDER_DY[order];
+        if (!canStart(w, order)) return Shortcut::REFUSED;
+        if (!sameCell(w.grid.cells[cellIndex(column, row)], Cell{})) return Shortcut::PLAYED;
+        const Cell key = slideFields(*w.dozer.cell());
+        for (const Drive& d : worker.drives) {
+            if (d.order != order || !sameCell(d.from, key)) continue;
+            if (!d.oneSquare) return Shortcut::PLAYED;
+            drive = &d;
+            return Shortcut::COMPUTED;
+        }
+        return Shortcut::TO_LEARN;
+    }
+
+    // How often the beam heats each square once the bulldozer has left `from` for `to`, when
+    // its path runs through either: the trace on the board with the bulldozer moved. False when
+    // a square it heats would not keep some endurance.
+    bool traceMoved(Worker& worker, int from, int to) const {
+        World& w = worker.base;
+        worker.looksAfter.clear();
+        worker.dozerLooksAfter = 0;
+        if (w.state.turretGone != 0) return true;
+        const Cell dozer = w.grid.cells[from];
+        w.grid.cells[from] = Cell{};
+        w.grid.cells[to] = dozer;
+        w.beam.resetBeam();
+        w.beam.traceBeam();
+        bool kept = true;
+        for (const auto& [i, endurance] : worker.heatable) {
+            const int at = i == from ? to : i;
+            const int32_t left = w.grid.cells[at].endurance;
+            w.grid.cells[at].endurance = endurance;
+            uint16_t looks = 0;
+            kept = kept && looksFrom(endurance, left, looks);
+            if (looks == 0) continue;
+            if (at == to) {
+                worker.dozerLooksAfter = looks;
+            } else {
+                worker.looksAfter.emplace_back(i, looks);
+            }
+        }
+        w.grid.cells[to] = Cell{};
+        w.grid.cells[from] = dozer;
+        return kept;
+    }
+
+    // Turns the base world into the child of an order computed on a still board, `frames`
+    // frames long: `driven` is the bulldozer's square after a drive that entered the next square
+    // in frame `arrival` (nullptr: a wait, which only puts it on its square's centre). Notes
+    // every changed square's old value in undo and moves the hash along. False when a square's
+    // endurance would fall to zero on the way (the order is played then); the world is put back
+    // with undoChild either way.
+    bool makeChild(Worker& worker, Order order, const Cell* driven, int frames, int arrival,
+                   uint64_t& hash) const {
+        World& w = worker.base;
+        worker.undo.clear();
+        const int from = cellIndex(w.dozer.column, w.dozer.row);
+        const int column = w.dozer.column + (driven != nullptr ? ORDER_DX[order] : 0);
+        const int row = w.dozer.row + (driven != nullptr ? ORDER_DY[order] : 0);
+        const int to = cellIndex(column, row);
+        // The beam's path changes with the bulldozer's move only if it looks at either square.
+        const bool pathMoves = to != from && (worker.looked.test(static_cast<size_t>(from)) ||
+                                              worker.looked.test(static_cast<size_t>(to)));
+        worker.heats.clear();
+        for (const Changing& k : worker.changing) {
+            worker.heats.push_back({k.index, k.looks, pathMoves ? uint16_t{0} : k.looks});
+        }
+        int dozerAfter = worker.dozerLooks;
+        if (pathMoves) {
+            if (!traceMoved(worker, from, to)) return false;
+            dozerAfter = worker.dozerLooksAfter;
+            for (const auto& [i, looks] : worker.looksAfter) {
+                auto it = std::find_if(worker.heats.begin(), worker.heats.end(),
+                                       [&](const Heat& h) { return h.index == i; });
+                if (it == worker.heats.end()) {
+                    worker.heats.push_back({i, 0, looks});
+                } else {
+                    it->after = looks;
+                }
+            }
+        } else {
+            arrival = frames;
+        }
+        worker.childHeats = worker.heating || dozerAfter != 0 || !worker.looksAfter.empty();
+        const auto change = [&](int i, const Cell& now) {
+            worker.undo.emplace_back(static_cast<uint16_t>(i), w.grid.cells[i]);
+            hash += cellHash(i, now) - cellHash(i, w.grid.cells[i]);
+            w.grid.cells[i] = now;
+        };
+        // The heated squares lose endurance and regain it frame by frame.
+        for (const Heat& k : worker.heats) {
+            Cell c = w.grid.cells[k.index];
+            if (!heatedFor(c, frames, k.before, k.after, arrival, c.endurance)) return false;
+            change(k.index, c);
+        }
+        const Cell dozer = w.grid.cells[from];
+        Cell moved = dozer;
+        if (driven != nullptr) {
+            moved = *driven;
+            moved.animB = moved.animA;  // the heading is drawn turned all the way
+        } else {
+            moved.slideX = moved.slideY = moved.velX = moved.velY = 0.0f;
+        }
+        if (!heatedFor(dozer, frames, worker.dozerLooks, dozerAfter, arrival, moved.endurance))
+            return false;
+        if (to != from) change(from, Cell{});
+        change(to, moved);
+        hash += flagsHash(w.state, column, row) - flagsHash(w.state, w.dozer.column, w.dozer.row);
+        w.dozer.column = column;
+        w.dozer.row = row;
+        return true;
+    }
+
+    void undoChild(Worker& worker, const State& st) const {
+        World& w = worker.base;
+        for (auto it = worker.undo.rbegin(); it != worker.undo.rend(); ++it) {
+            w.grid.cells[it->first] = it->second;
+        }
+        worker.undo.clear();
+        w.dozer.column = st.dozerColumn;
+        w.dozer.row = st.dozerRow;
+        w.state = st.game;
+    }
+
+    // A checked run plays every computed order as well: true when the play (in the trial world)
+    // ends exactly as computed (in the base world), in all the rules read and in the clocks.
+    bool playedAlike(const Worker& worker, OrderResult played, const Step& playedStep,
+                     const PlaySession& playedSession, const Step& step, uint32_t lastSecondTick,
+                     uint64_t hash) const {
+        const World& t = worker.trial;
+        const World& w = worker.base;
+        if (played != OrderResult::TAKEN || playedStep.endFrame != step.endFrame ||
+            playedStep.push || t.dozer.column != w.dozer.column || t.dozer.row != w.dozer.row ||
+            std::memcmp(&t.state, &w.state, sizeof(GameState)) != 0 ||
+            playedSession.lastSecondTick != lastSecondTick || stateHash(w) != hash) {
+            return false;
+        }
+        for (int i = 0; i < CELL_COUNT; ++i) {
+            if (!sameRules(t.grid.cells[i], w.grid.cells[i])) return false;
+        }
+        return true;
+    }
+
+    // Learns a drive from its play (in the trial world): its outcome is taken for the drive's
+    // from now on when computing the child gives exactly what the play gave.
+    void learn(Worker& worker, const State& st, Order order, OrderResult r, const Step& step,
+               int arrival, const PlaySession& session, const PlaySession& played) const {
+        const World& w = worker.base;
+        const int to = cellIndex(w.dozer.column + ORDER_DX[order], w.dozer.row + ORDER_DY[order]);
+        Drive d{.from = slideFields(*w.dozer.cell()),
+                .order = static_cast<uint8_t>(order),
+                .oneSquare = false,
+                .frames = step.endFrame - step.startFrame + 1,
+                .arrival = arrival,
+                .to = worker.trial.grid.cells[to]};
+        uint64_t hash = st.hash;
+        if (r == OrderResult::TAKEN && !step.push &&
+            worker.trial.grid.cells[to].cellType == CELL_BULLDOZER &&
+            makeChild(worker, order, &d.to, d.frames, d.arrival, hash)) {
+            uint32_t lastSecondTick = session.lastSecondTick;
+            advanceClocks(worker.base.state, lastSecondTick, step.startFrame, step.endFrame);
+            d.oneSquare = playedAlike(worker, r, step, played, step, lastSecondTick, hash);
+        }
+        undoChild(worker, st);
+        // A drive that did not play out as computed here (it ran into heat that lit a fuse, say)
+        // is tried again from the next still board.
+        if (d.oneSquare) worker.drives.push_back(d);
+    }
+
+    // Keeps the child of an order computed on a still board, unless it has been reached before.
+    // Nothing on a still board can complete the level or lose the bulldozer. False when the
+    // order has to be played after all.
+    bool keepComputed(Worker& worker, const State& st, Step& step, const Drive* drive,
+                      const PlaySession& session, Arena& out) const {
+        const int frames = drive != nullptr ? drive->frames : options_.waitFrames;
+        step.endFrame = step.startFrame + frames - 1;
+        step.completedFrame = step.endFrame;
+        if (options_.checkShortcuts) worker.trial = worker.base;
+        uint64_t hash = st.hash;
+        if (!makeChild(worker, step.order, drive != nullptr ? &drive->to : nullptr, frames,
+                       drive != nullptr ? drive->arrival : frames, hash)) {
+            undoChild(worker, st);
+            return false;
+        }
+        World& w = worker.base;
+        // With the beam heating, a balloon short of its endurance might yet burst while the
+        // world plays on by itself: that is for the played order to find out.
+        if (worker.childHeats && !quiet(w)) {
+            undoChild(worker, st);
+            return false;
+        }
+        ++worker.computed;
+        uint32_t lastSecondTick = session.lastSecondTick;
+        advanceClocks(w.state, lastSecondTick, step.startFrame, step.endFrame);
+        if (options_.checkShortcuts) {
+            Step playedStep = step;
+            PlaySession played = session;
+            const OrderResult r = playOrder(worker.trial, played, host_, step.order, st.heldKey,
+                                            options_, playedStep);
+            int completedFrame = 0;
+            const uint8_t key = step.order == ORDER_WAIT ? 0 : ORDER_KEYS[step.order];
+            if (!playedAlike(worker, r, playedStep, played, step, lastSecondTick, hash) ||
+                completesByItself(worker.trial, played, host_, playedStep, key, options_,
+                                  completedFrame)) {
+                ++worker.faults;
+            }
+        }
+        if (!visited_.contains(hash)) {
+            // The squares that may differ from the start's: the parent's and the changed ones.
+            worker.candidates = worker.touched;
+            for (const auto& [i, old] : worker.undo) worker.candidates.push_back(i);
+            std::sort(worker.candidates.begin(), worker.candidates.end());
+            worker.candidates.erase(std::unique(worker.candidates.begin(), worker.candidates.end()),
+                                    worker.candidates.end());
+            keep(out, hash, w, lastSecondTick, st, step, false, &worker.candidates);
+        }
+        undoChild(worker, st);
+        return true;
+    }
+
     void expandState(Worker& worker, const State& st, Arena& out) const {
         PlaySession base;
-        restore(worker.base, base, st, frontier_);
+        restore(worker, base, st, frontier_);
         const bool canDrive = settled(worker.base);
+        const bool boardStill = still(worker);
         for (int o = 0; o < ORDER_COUNT; ++o) {
             const Order order = static_cast<Order>(o);
             if (order == ORDER_WAIT ? options_.waitFrames <= 0 : !canDrive) continue;
-            worker.trial = worker.base;
-            PlaySession session = base;
             Step step;
             step.order = order;
             step.startFrame = st.step.endFrame + 1;
-            const OrderResult r =
-                playOrder(worker.trial, session, host_, order, st.heldKey, options_, step);
+            const Drive* drive = nullptr;
+            const Shortcut shortcut =
+                boardStill ? shortcutFor(worker, order, drive) : Shortcut::PLAYED;
+            if (shortcut == Shortcut::REFUSED && !options_.checkShortcuts) continue;
+            if (shortcut == Shortcut::COMPUTED && keepComputed(worker, st, step, drive, base, out))
+                continue;
+            worker.trial = worker.base;
+            PlaySession session = base;
+            int arrival = 0;
+            const OrderResult r = playOrder(worker.trial, session, host_, order, st.heldKey,
+                                            options_, step, &arrival);
+            if (shortcut == Shortcut::TO_LEARN) {
+                learn(worker, st, order, r, step, arrival, base, session);
+            }
+            if (shortcut == Shortcut::REFUSED && r != OrderResult::REFUSED) ++worker.faults;
             if (r == OrderResult::REFUSED || r == OrderResult::DEAD) continue;
             const uint64_t hash = stateHash(worker.trial);
             if (r == OrderResult::TAKEN && visited_.contains(hash)) continue;
@@ -395,7 +916,7 @@ class Search {
                 r == OrderResult::COMPLETED || completesByItself(worker.trial, session, host_, step,
                                                                  key, options_, completedFrame);
             step.completedFrame = completedFrame;
-            keep(out, hash, worker.trial, session, st, step, goal);
+            keep(out, hash, worker.trial, session.lastSecondTick, st, step, goal, nullptr);
         }
     }
 
@@ -409,8 +930,7 @@ class Search {
         std::atomic<size_t> chunkBytes{0};
         std::atomic<uint64_t> expanded{0};
         const size_t heldBytes = fixedBytes();
-        auto work = [&] {
-            auto worker = std::make_unique<Worker>();
+        auto work = [&](Worker* worker) {
             for (;;) {
                 const size_t c = nextChunk.fetch_add(1);
                 if (c >= chunkCount || stop_.load() != 0) return;
@@ -430,8 +950,8 @@ class Search {
         };
         std::vector<std::thread> pool;
         const size_t threadCount = std::min<size_t>(static_cast<size_t>(threads_), chunkCount);
-        for (size_t t = 1; t < threadCount; ++t) pool.emplace_back(work);
-        work();
+        for (size_t t = 1; t < threadCount; ++t) pool.emplace_back(work, workers_[t].get());
+        work(workers_[0].get());
         for (std::thread& t : pool) t.join();
         expanded_ += expanded.load();
         return chunks;
@@ -494,6 +1014,10 @@ class Search {
         result.states = std::max<uint64_t>(result.states, visited_.size());
         result.expanded = expanded_;
         result.peakBytes = peak_.load();
+        for (const auto& worker : workers_) {
+            result.computed += worker->computed;
+            result.shortcutFaults += worker->faults;
+        }
         result.seconds = std::chrono::duration<double>(Clock::now() - started_).count();
         if (result.outcome == Outcome::SOLVED) {
             result.verified = replayCompletes(level_, keyEvents(result), result.frames);
@@ -509,6 +1033,8 @@ class Search {
     Arena frontier_;
     HashSet visited_;
     std::vector<int> startKinds_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    bool drivesComputed_ = false;  // drives onto free floor may be computed
     std::vector<Link> links_;
     std::atomic<int> stop_{0};  // 1: out of time, 2: out of memory
     std::atomic<size_t> peak_{0};

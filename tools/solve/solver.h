@@ -28,6 +28,11 @@ struct Options {
     // After an order, frames the world may play on with no key down to complete the level by
     // itself (a burning balloon bursts); only while a fuse burns or a balloon is short of heat.
     int coastFrames = 300;
+    // While the board is still, drives onto free floor away from the beam and waits are
+    // computed on the board instead of played frame by frame. false: every order is played.
+    bool shortcuts = true;
+    // Every computed order is played as well and compared (Result::shortcutFaults).
+    bool checkShortcuts = false;
 };
 
 // One order of a solution: the key goes down in startFrame; the order ends with the frame after
@@ -47,18 +52,21 @@ enum class Outcome {
     OUT_OF_TIME,    // the time budget ran out first
     OUT_OF_MEMORY,  // the memory budget ran out first
     NOT_PLAYABLE,   // the level has no bulldozer that can take an order, or ends at once
+    NO_BALLOON,     // the level has no balloon: nothing can complete it
 };
 
 struct Result {
     Outcome outcome = Outcome::NO_SOLUTION;
     std::vector<Step> steps;
-    int frames = 0;         // frames the solution takes (the simulator's --frames)
-    uint64_t states = 0;    // distinct states reached
-    uint64_t expanded = 0;  // states whose orders were tried
-    double seconds = 0.0;   // time the search took
-    size_t peakBytes = 0;   // the most memory the states held at once (estimated)
-    bool verified = false;  // the key script replayed to a completed, not-dead level
-    int moves() const;      // arrow-key orders
+    int frames = 0;               // frames the solution takes (the simulator's --frames)
+    uint64_t states = 0;          // distinct states reached
+    uint64_t expanded = 0;        // states whose orders were tried
+    double seconds = 0.0;         // time the search took
+    size_t peakBytes = 0;         // the most memory the states held at once (estimated)
+    bool verified = false;        // the key script replayed to a completed, not-dead level
+    uint64_t computed = 0;        // orders computed on the board instead of played
+    uint64_t shortcutFaults = 0;  // computed orders that their play contradicted (checked runs)
+    int moves() const;            // arrow-key orders
     int pushes() const;
     int waits() const;
 };
