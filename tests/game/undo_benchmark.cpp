@@ -11,11 +11,14 @@
 #include <new>
 #include <string>
 
-#include "game/frame_logic.h"
+#include "game/frame_host.h"
 #include "game/input_state.h"
+#include "game/play_frame.h"
+#include "game/screen_controller.h"
 #include "game/undo_history.h"
 #include "platform/data_file.h"
 #include "platform/platform.h"
+#include "tests/test_world.h"
 #include "world/level_file.h"
 #include "world/world.h"
 
@@ -78,7 +81,7 @@ void livePlay() {
 }
 
 bool loadShippedLevel(int n) {
-    resetGameLogic();
+    resetGameLogic(testWorld, testSession);
     clockMs = 0;
     const std::string path =
         std::string(GLIMMER_BUILD_DIR) + "/data/level" + std::to_string(n) + ".map";
@@ -86,7 +89,7 @@ bool loadShippedLevel(int n) {
     size_t got = 0;
     if (platform::readDataFileStart(path.c_str(), bytes, sizeof bytes, got) !=
             platform::DataFileStatus::Read ||
-        startLevel(theWorld, n, bytes, got) == 0) {
+        startLevel(testWorld, n, bytes, got) == 0) {
         return false;
     }
     livePlay();
@@ -96,7 +99,7 @@ bool loadShippedLevel(int n) {
 // Every square but the bulldozer's row a ball swinging in its own square and regaining heat:
 // every frame changes some field of 380 squares.
 void everythingMovesBoard() {
-    resetGameLogic();
+    resetGameLogic(testWorld, testSession);
     clockMs = 0;
     for (int i = 0; i < CELL_COUNT; ++i) {
         Cell& c = levelGrid.cells[i];
@@ -137,8 +140,8 @@ void drive(World& w, PlaySession& s, const FrameHost& host, uint8_t key) {
 // a second after: tried on a copy of the world, with no history.
 bool safeOrder(uint8_t key, const FrameHost& host) {
     static World trial;
-    trial = theWorld;
-    PlaySession session = theSession;
+    trial = testWorld;
+    PlaySession session = testSession;
     session.undo = nullptr;
     const int column = trial.dozer.column, row = trial.dozer.row;
     drive(trial, session, host, key);
@@ -153,19 +156,18 @@ bool safeOrder(uint8_t key, const FrameHost& host) {
 // get it out either.
 bool playOrders(uint32_t seed, bool lookAhead) {
     const FrameHost host = clockHost();
-    setFrameHost(host);
     uint32_t random = seed;
     int stuck = 0;
     int taken = 0;
-    while (theUndoHistory.steps() < ORDERS && taken < 2 * ORDERS && stuck < 1000) {
+    while (testUndoHistory.steps() < ORDERS && taken < 2 * ORDERS && stuck < 1000) {
         bool moved = false;
         random = random * 1664525u + 1013904223u;
         for (int k = 0; k < 4 && !moved; ++k) {
             const uint8_t key = ARROWS[((random >> 16) + static_cast<uint32_t>(k)) % 4];
             if (lookAhead && !safeOrder(key, host)) continue;
-            const int before = theUndoHistory.steps();
-            drive(theWorld, theSession, host, key);
-            moved = theUndoHistory.steps() != before;  // a turn against a wall is no order
+            const int before = testUndoHistory.steps();
+            drive(testWorld, testSession, host, key);
+            moved = testUndoHistory.steps() != before;  // a turn against a wall is no order
             if (moved) ++taken;
         }
         if (!moved) {
@@ -174,13 +176,13 @@ bool playOrders(uint32_t seed, bool lookAhead) {
             ++stuck;
             bool tookBack = false;
             for (int k = 0; k < 1 + stuck % 5; ++k)
-                tookBack = theUndoHistory.undo(theWorld) || tookBack;
+                tookBack = testUndoHistory.undo(testWorld) || tookBack;
             if (!tookBack) {
-                for (int f = 0; f < 33; ++f) runScreenController(theWorld, theSession, host);
+                for (int f = 0; f < 33; ++f) runScreenController(testWorld, testSession, host);
             }
         }
     }
-    return theUndoHistory.steps() == ORDERS || taken == 2 * ORDERS;
+    return testUndoHistory.steps() == ORDERS || taken == 2 * ORDERS;
 }
 
 // The history's memory after ORDERS orders (on a board where it keeps fewer, after 2 * ORDERS
@@ -199,10 +201,10 @@ void measure(benchmark::State& state, bool (*setUp)(int), int argument, bool loo
         state.ResumeTiming();
         played = played && playOrders(static_cast<uint32_t>(argument) * 7919u + 1u, lookAhead);
         heap = liveBytes.load() - before;
-        changes = theUndoHistory.changeBytes();
-        steps = theUndoHistory.steps();
+        changes = testUndoHistory.changeBytes();
+        steps = testUndoHistory.steps();
         state.PauseTiming();
-        while (theUndoHistory.undo(theWorld)) {
+        while (testUndoHistory.undo(testWorld)) {
         }
         state.ResumeTiming();
     }
@@ -244,14 +246,14 @@ void BM_OneUndo(benchmark::State& state) {
     loadShippedLevel(2);
     playOrders(11, true);
     for (auto _ : state) {
-        if (theUndoHistory.steps() == 0) {
+        if (testUndoHistory.steps() == 0) {
             state.PauseTiming();
             loadShippedLevel(2);
             playOrders(11, true);
             state.ResumeTiming();
         }
-        theUndoHistory.undo(theWorld);
-        benchmark::DoNotOptimize(theWorld.dozer.column);
+        testUndoHistory.undo(testWorld);
+        benchmark::DoNotOptimize(testWorld.dozer.column);
     }
 }
 BENCHMARK(BM_OneUndo);
