@@ -118,8 +118,11 @@ int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
         }
         if (options.frames > 0 && frame >= options.frames) break;
     }
+    const std::string picture = options.stats ? describePicture() : std::string();
     shutDownGame(app);
-    if (options.stats && !stats.print(stdout)) {
+    if (options.stats &&
+        (!stats.print(stdout) || std::fprintf(stdout, "%s\n", picture.c_str()) < 0 ||
+         std::fflush(stdout) != 0)) {
         std::fprintf(stderr, "glimmerhaus: cannot write the figures: %s\n", std::strerror(errno));
         return 1;
     }

@@ -22,6 +22,7 @@ FullScreenPlan plan;
 WindowView drawable;
 RenderSize renderSize = RenderSize::Auto;
 bool softwareRenderer = false;
+std::string rendererName;
 PictureScaler scaler;
 
 // A desktop this wide gets a window twice the picture's size, so it is not a stamp on it.
@@ -191,12 +192,23 @@ void resizeViewport(ViewSize& view, int width, int height) {
 
 void setRenderSize(ViewSize& view, RenderSize size) {
     renderSize = size;
-    softwareRenderer = isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rendererName = name != nullptr ? name : "";
+    softwareRenderer = isSoftwareRenderer(name);
     resizeViewport(view, drawable.width, drawable.height);
 }
 
 const WindowView& windowView() {
     return drawable;
+}
+
+std::string describePicture() {
+    const std::string area =
+        std::to_string(drawable.area.width) + " x " + std::to_string(drawable.area.height);
+    return "picture: " + area + " in a " + std::to_string(drawable.width) + " x " +
+           std::to_string(drawable.height) + " window, drawn " +
+           (drawable.scaled ? "at 640 x 480 and scaled up" : "at its own size") + " (" +
+           rendererName + ")";
 }
 
 void beginPictureFrame() {
@@ -217,4 +229,5 @@ void resetGameWindow() {
     drawable = WindowView{};
     renderSize = RenderSize::Auto;
     softwareRenderer = false;
+    rendererName.clear();
 }

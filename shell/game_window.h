@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "render/picture_view.h"
 #include "shell/options.h"  // RenderSize
@@ -43,6 +44,8 @@ struct WindowView {
     bool scaled = false;  // drawn at 640 x 480 and scaled up to the area
 };
 const WindowView& windowView();
+// One line for --stats: the picture's size, the drawable's, how it is drawn, and the renderer.
+std::string describePicture();
 
 // Around each frame's drawing: the buffers cleared and the picture's viewport set first; the
 // scaled-up picture put in place last, before the frame is read back or shown.

@@ -7,8 +7,10 @@
 #include <deque>
 
 #include "platform/platform.h"
+#include "platform/sdl/ending_signals.h"
 #include "platform/sdl/sdl_controller.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_desktop_mode.h"
 #include "platform/sdl/x11_errors.h"
 
 namespace platform {
@@ -17,6 +19,8 @@ namespace {
 struct SdlWindowState {
     bool videoStarted = false;
     bool modeAccepted = false;  // changeDisplayMode found the requested full-screen mode
+    bool modeSwitched = false;  // the display shows that mode for the game's window now
+    x11::DesktopMode desktop;   // the desktop's own mode, to come back to (X11 only)
     SDL_DisplayMode mode{};
     SDL_Window* window = nullptr;
     bool deviceContext = false;  // SDL has no separate device context; this tracks the step
@@ -168,6 +172,12 @@ bool headlessVideoRefused() {
     return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
 }
 
+// The display mode goes back to the desktop's when the game's X connection is lost or its window
+// destroyed, the only ways out on which the normal shut-down cannot run.
+void lastWords() {
+    if (state.modeSwitched) x11::restoreDesktopMode(state.desktop);
+}
+
 // Mesa's software renderer fills the pixels on as many threads as the machine has cores. For the
 // game's small frames, handing the work out and waiting for it costs more processor time than the
 // threads save: drawing on the game's own thread costs least and still keeps every frame well
@@ -186,7 +196,8 @@ bool registerWindowClass() {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // The screen saver and monitor power-off stay away while the game runs.
     SDL_DisableScreenSaver();
-    x11::watchErrors(nullptr);
+    x11::watchErrors(lastWords);
+    catchEndingSignals();
     state.videoStarted = true;
     return true;
 }
@@ -206,11 +217,25 @@ bool changeDisplayMode(int width, int height, int bits) {
     if (found.w != width || found.h != height || foundBits < (bits >= 24 ? 24 : bits)) return false;
     state.mode = found;
     state.modeAccepted = true;
+    SDL_DisplayMode current{};
+    if (x11::watching() && SDL_GetCurrentDisplayMode(0, &current) == 0) {
+        state.desktop =
+            x11::desktopModeBefore({current.w, current.h, current.refresh_rate}, width, height);
+    }
     return true;
+}
+
+// SDL puts back the mode the display had when SDL started, which is not the desktop's when
+// another game had switched it; the noted desktop mode is put back after it.
+void leaveSwitchedMode() {
+    if (!state.modeSwitched) return;
+    state.modeSwitched = false;
+    if (x11::watching()) x11::restoreDesktopMode(state.desktop);
 }
 
 void restoreDisplayMode() {
     if (state.window) SDL_SetWindowFullscreen(state.window, 0);
+    leaveSwitchedMode();
     state.modeAccepted = false;
 }
 
@@ -260,6 +285,7 @@ bool createWindow(const char* title, int width, int height, WindowMode mode) {
     if (!state.window) return false;
     if (mode == WindowMode::ModeSwitch && state.modeAccepted) {
         SDL_SetWindowDisplayMode(state.window, &state.mode);
+        state.modeSwitched = true;
     }
     return true;
 }
@@ -274,6 +300,7 @@ bool setWindowMode(WindowMode mode) {
             SDL_SetWindowResizable(state.window, SDL_TRUE);
             SDL_SetWindowSize(state.window, state.framedWidth, state.framedHeight);
             SDL_SetWindowPosition(state.window, 0, 0);
+            leaveSwitchedMode();
             break;
         case WindowMode::Desktop: {
             // The framed window's size is kept for the way back.
@@ -283,6 +310,7 @@ bool setWindowMode(WindowMode mode) {
             SDL_SetWindowPosition(state.window, bounds.x, bounds.y);
             SDL_SetWindowSize(state.window, bounds.w, bounds.h);
             result = SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            leaveSwitchedMode();
             break;
         }
         case WindowMode::ModeSwitch:
@@ -290,6 +318,7 @@ bool setWindowMode(WindowMode mode) {
             SDL_GetWindowSize(state.window, &state.framedWidth, &state.framedHeight);
             SDL_SetWindowDisplayMode(state.window, &state.mode);
             result = SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN);
+            state.modeSwitched = result == 0;
             break;
     }
     // The shell hears of the new size even where the system sends no size event of its own.
@@ -395,6 +424,7 @@ bool peekMessage(Message& out) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) translate(e);
     }
+    if (takeEndingSignal() != 0) push(MSG_CLOSE, 0, 0);
 
     if (state.queue.empty()) return false;
     out = state.queue.front();

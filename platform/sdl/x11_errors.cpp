@@ -11,10 +11,14 @@ namespace platform::x11 {
 namespace {
 
 int errors = 0;
+bool installed = false;
 bool running = false;
 void (*lastWordsHook)() = nullptr;
 
 [[noreturn]] void endGame(const char* line, int exitCode) {
+    static bool ending = false;
+    if (ending) _exit(exitCode);  // the last words' own connection failed too
+    ending = true;
     std::fputs(line, stderr);
     std::fflush(stderr);
     if (lastWordsHook != nullptr) lastWordsHook();
@@ -59,8 +63,13 @@ void watchErrors(void (*lastWords)()) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) return;
     lastWordsHook = lastWords;
+    installed = true;
     XSetErrorHandler(onError);
     XSetIOErrorHandler(connectionLost);
+}
+
+bool watching() {
+    return installed;
 }
 
 void gameRunning() {

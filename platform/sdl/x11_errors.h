@@ -19,6 +19,9 @@ namespace platform::x11 {
 // closed) or on a lost connection (exit code 1); it must not use the game's display connection.
 void watchErrors(void (*lastWords)());
 
+// Whether the handlers are installed: SDL draws through X11.
+bool watching();
+
 // Start-up is over: from now on an X error ends the game.
 void gameRunning();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data_file.h"
+#include "platform/input_text.h"
 #include "tools/levels/level_source.h"
 
 namespace {
@@ -43,10 +44,18 @@ int usage() {
 // A level source is a few kilobytes; anything past this is not one.
 constexpr size_t SOURCE_LIMIT = 1 << 20;
 
-int compile(const char* sourcePath, const char* mapPath) {
+// A file name as the messages show it: control and non-ASCII bytes escaped.
+std::string shown(const char* path) {
+    return platform::quotedInput(path, platform::QUOTED_PATH_LIMIT);
+}
+
+int compile(const char* sourceName, const char* mapName) {
+    const std::string source = shown(sourceName), map = shown(mapName);
+    const char* sourcePath = source.c_str();
+    const char* mapPath = map.c_str();
     std::string text;
     std::string why;
-    if (!readFile(sourcePath, SOURCE_LIMIT, text, why)) {
+    if (!readFile(sourceName, SOURCE_LIMIT, text, why)) {
         if (why == platform::dataFileStatusText(platform::DataFileStatus::TooLarge)) {
             std::fprintf(stderr, "%s:1:1: longer than a level source can be (1 MiB)\n", sourcePath);
         } else {
@@ -56,24 +65,26 @@ int compile(const char* sourcePath, const char* mapPath) {
     }
     Cell cells[CELL_COUNT];
     std::string error;
-    if (!levels::compileLevel(text, sourcePath, cells, error)) {
+    if (!levels::compileLevel(text, source, cells, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (!writeFile(mapPath, cells, sizeof cells)) {
+    if (!writeFile(mapName, cells, sizeof cells)) {
         std::fprintf(stderr, "%s: cannot write the level file\n", mapPath);
         return 1;
     }
     return 0;
 }
 
-int decompile(const char* mapPath) {
+int decompile(const char* mapName) {
+    const std::string map = shown(mapName);
+    const char* mapPath = map.c_str();
     // As the game reads a level: the first 24000 bytes of a regular file, and one more to tell
     // whether anything follows them.
     std::vector<uint8_t> bytes(static_cast<size_t>(LEVEL_FILE_SIZE) + 1);
     size_t got = 0;
     const platform::DataFileStatus status =
-        platform::readDataFileStart(mapPath, bytes.data(), bytes.size(), got);
+        platform::readDataFileStart(mapName, bytes.data(), bytes.size(), got);
     if (status != platform::DataFileStatus::Read) {
         std::fprintf(stderr, "%s: cannot read the file: %s\n", mapPath,
                      platform::dataFileStatusText(status));
