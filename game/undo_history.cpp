@@ -1,5 +1,6 @@
 #include "game/undo_history.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -8,6 +9,10 @@ namespace {
 
 constexpr int CELL_WORDS = static_cast<int>(sizeof(Cell) / 4);
 static_assert(CELL_WORDS == 15 && CELL_WORDS <= 16, "a square's fields fit a 16-bit mask");
+
+// The longest record: its two lengths and head, then every square with its index, mask and all
+// fifteen fields.
+constexpr size_t RECORD_MAX = 4 + 2 + 4 * 4 + CELL_COUNT * (2 + 2 + 4 * CELL_WORDS) + 4;
 
 // A square's fifteen fields as raw words: floats are compared and stored by their bits, so a NaN
 // read from a level file comes back as the same NaN.
@@ -67,27 +72,33 @@ void UndoHistory::commitPending() {
 bool UndoHistory::undo(World& world) {
     if (steps_ == 0) return false;
     restoreOrderPoint(newest_, world);
-    if (!starts_.empty()) applyNewestChanges();
+    if (!changes_.empty()) applyNewestChanges();
     --steps_;
     return true;
 }
 
 void UndoHistory::clear() {
     steps_ = 0;
-    changes_.clear();
-    starts_.clear();
+    std::vector<uint8_t>().swap(changes_);
 }
 
 size_t UndoHistory::heapBytes() const {
-    return changes_.capacity() + starts_.capacity() * sizeof(uint32_t);
+    return changes_.capacity();
 }
 
-// One record: the number of squares that differ, the bulldozer's square and the two status
-// fields of `to`, then per differing square its index, a mask of the fields that differ and those
-// fields' values in `to`.
+// One record: its length; the number of squares that differ, the bulldozer's square and the two
+// status fields of `to`; per differing square its index, a mask of the fields that differ and
+// those fields' values in `to`; its length again, so that the newest record is found from the end
+// and the oldest skipped from the front.
 void UndoHistory::appendChanges(const OrderPoint& from, const OrderPoint& to) {
-    starts_.push_back(static_cast<uint32_t>(changes_.size()));
-    const size_t countAt = changes_.size();
+    // The capacity doubles as a vector's would, but never past what the limit lets the history
+    // hold, so the heap stays within the limit too.
+    if (changes_.size() + RECORD_MAX > changes_.capacity()) {
+        changes_.reserve(std::min(std::max(2 * changes_.capacity(), changes_.size() + RECORD_MAX),
+                                  BYTE_LIMIT + RECORD_MAX));
+    }
+    const size_t start = changes_.size();
+    put<uint32_t>(changes_, 0);
     put<uint16_t>(changes_, 0);
     put<int32_t>(changes_, to.column);
     put<int32_t>(changes_, to.row);
@@ -109,12 +120,17 @@ void UndoHistory::appendChanges(const OrderPoint& from, const OrderPoint& to) {
             if ((mask & (1u << w)) != 0) put<uint32_t>(changes_, b.word[w]);
         }
     }
-    std::memcpy(changes_.data() + countAt, &count, sizeof count);
+    const uint32_t length = static_cast<uint32_t>(changes_.size() - start + sizeof(uint32_t));
+    put<uint32_t>(changes_, length);
+    std::memcpy(changes_.data() + start, &length, sizeof length);
+    std::memcpy(changes_.data() + start + sizeof length, &count, sizeof count);
 }
 
 void UndoHistory::applyNewestChanges() {
-    const uint32_t start = starts_.back();
-    const uint8_t* in = changes_.data() + start;
+    uint32_t length = 0;
+    std::memcpy(&length, changes_.data() + changes_.size() - sizeof length, sizeof length);
+    const size_t start = changes_.size() - length;
+    const uint8_t* in = changes_.data() + start + sizeof length;
     const uint16_t count = take<uint16_t>(in);
     newest_.column = take<int32_t>(in);
     newest_.row = take<int32_t>(in);
@@ -130,20 +146,20 @@ void UndoHistory::applyNewestChanges() {
         newest_.cells[index] = std::bit_cast<Cell>(words);
     }
     changes_.resize(start);
-    starts_.pop_back();
 }
 
 // Forgets the oldest orders until a quarter of the limit is free again, so that this runs once
 // in many orders rather than at every one.
 void UndoHistory::forgetOldest() {
     const size_t keep = BYTE_LIMIT - BYTE_LIMIT / 4;
-    size_t dropped = 0;
-    while (dropped < starts_.size() && changes_.size() - starts_[dropped] > keep) ++dropped;
-    if (dropped == 0) return;
-    const uint32_t cut =
-        dropped < starts_.size() ? starts_[dropped] : static_cast<uint32_t>(changes_.size());
-    changes_.erase(changes_.begin(), changes_.begin() + cut);
-    starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(dropped));
-    for (uint32_t& s : starts_) s -= cut;
-    steps_ -= static_cast<int>(dropped);
+    size_t cut = 0;
+    int dropped = 0;
+    while (cut < changes_.size() && changes_.size() - cut > keep) {
+        uint32_t length = 0;
+        std::memcpy(&length, changes_.data() + cut, sizeof length);
+        cut += length;
+        ++dropped;
+    }
+    changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(cut));
+    steps_ -= dropped;
 }

@@ -26,8 +26,10 @@ struct OrderPoint {
 class UndoHistory {
   public:
     // Beyond this many bytes of changes the oldest orders are forgotten, so that hours on one level
-    // (or a board where everything moves every frame) cannot grow the history without end.
-    static constexpr size_t BYTE_LIMIT = size_t{8} << 20;
+    // (or a board where everything moves every frame) cannot grow the history without end: with
+    // the two whole boards kept in place and the room for one more order, the history never holds
+    // more than 2 MiB. On the shipped levels 1000 orders take a tenth of it.
+    static constexpr size_t BYTE_LIMIT = size_t{1792} << 10;
 
     // The world as it stands before this frame's arrow keys; commitPending makes it the newest
     // order point once one of them has started the bulldozer.
@@ -36,12 +38,13 @@ class UndoHistory {
     // Puts the world back to the newest order point and forgets that point: false (the world
     // untouched) when there is none.
     bool undo(World& world);
-    // Forgets every order (a level load).
+    // Forgets every order and gives their memory back (a level load).
     void clear();
 
     // Order points that undo can still go back to.
     int steps() const { return steps_; }
-    // Bytes held on the heap for the older order points' changes.
+    // Bytes of the older order points' changes, and the bytes held on the heap for them.
+    size_t changeBytes() const { return changes_.size(); }
     size_t heapBytes() const;
 
   private:
@@ -53,9 +56,8 @@ class UndoHistory {
     OrderPoint pending_;
     int steps_ = 0;
     // The changes that turn each order point back into the one before it, oldest first, one
-    // record after the other; starts_ holds where each record begins.
+    // record after the other.
     std::vector<uint8_t> changes_;
-    std::vector<uint32_t> starts_;
 };
 
 // Takes a copy of what the world's order point holds (used by the history and its tests).

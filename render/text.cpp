@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/image.h"
+#include "render/bmp_image.h"
 #include "render/opengl.h"
 
 const char textureFileNames[2][50] = {"data/font.bmp", "data/background.bmp"};
@@ -38,7 +38,7 @@ namespace {
 
 // Uploads the picture into the texture; false when the driver refused it (an error, or a level 0
 // of another size than the picture's).
-bool uploadPicture(uint32_t texture, const platform::Image& image) {
+bool uploadPicture(uint32_t texture, const Image& image) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -97,12 +97,12 @@ bool textureFits(int32_t width, int32_t height, const TextureLimits& limits) {
 }
 
 int loadTextures() {
-    std::optional<platform::Image> images[2];
+    std::optional<Image> images[2];
     int missing = 0;
     for (int i = 0; i < 2; ++i) {
         // The loader finds a missing file itself; a separate open beforehand would wait forever
         // on a FIFO in the picture's place.
-        images[i] = platform::loadBmp(textureFileNames[i]);
+        images[i] = loadBmp(textureFileNames[i]);
         if (!images[i]) ++missing;
     }
     if (missing != 0) return 0;

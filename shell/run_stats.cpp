@@ -1,19 +1,12 @@
 #include "shell/run_stats.h"
 
-#ifdef _WIN32
-#include "platform/win32/lean_windows.h"
-#else
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/process_times.h"
 #include "shell/frame_pacing.h"
 
 namespace {
@@ -22,71 +15,9 @@ namespace {
 // time counts from about here too (a script that started the game by exec spent next to none).
 const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 
-#ifdef _WIN32
-double fileTimeSeconds(const FILETIME& t) {  // in 100 ns units
-    return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
-           1e7;
-}
-
-// Milliseconds since the process was created, by the system clock; -1 when it cannot be read.
-double msSinceProcessStart() {
-    FILETIME created, exited, kernel, user, now;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1.0;
-    GetSystemTimeAsFileTime(&now);
-    return (fileTimeSeconds(now) - fileTimeSeconds(created)) * 1000.0;
-}
-
-// User and system processor time of the process, in seconds.
-void processorSeconds(double& userS, double& systemS) {
-    FILETIME created, exited, kernel, user;
-    userS = systemS = 0.0;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return;
-    userS = fileTimeSeconds(user);
-    systemS = fileTimeSeconds(kernel);
-}
-#else
-// Milliseconds since the process was started, from its start time in /proc/self/stat (in clock
-// ticks since boot) and the boot-time clock; -1 when either cannot be read.
-double msSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name in brackets may hold spaces; the fields after it are plain numbers.
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return -1.0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long startTicks = 0;
-    for (int number = 3; fields >> field; ++number) {
-        if (number == 22) {
-            startTicks = std::stoull(field);
-            break;
-        }
-    }
-    timespec now{};
-    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    if (startTicks == 0 || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
-        return -1.0;
-    }
-    const double nowMs =
-        static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-    return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(ticksPerSecond);
-}
-
-double seconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-}
-
-void processorSeconds(double& userS, double& systemS) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    userS = seconds(usage.ru_utime);
-    systemS = seconds(usage.ru_stime);
-}
-#endif
-
 double processorSecondsNow() {
     double userS = 0.0, systemS = 0.0;
-    processorSeconds(userS, systemS);
+    platform::processorSeconds(userS, systemS);
     return userS + systemS;
 }
 
@@ -125,7 +56,7 @@ void RunStats::endFrame() {
     if (play_) playWorkMs_.push_back(work);
     if (first_) {
         first_ = false;
-        firstShownMs_ = msSinceProcessStart();
+        firstShownMs_ = platform::msSinceProcessStart();
     }
 }
 
@@ -140,7 +71,7 @@ double RunStats::percentile(std::vector<double> values, double fraction) {
 bool RunStats::print(std::FILE* out) const {
     const double wallS = std::chrono::duration<double>(Clock::now() - programStart).count();
     double userS = 0.0, systemS = 0.0;
-    processorSeconds(userS, systemS);
+    platform::processorSeconds(userS, systemS);
     const double cpuS = userS + systemS;
     std::fprintf(out, "frames: %zu (%zu of play)\n", workMs_.size(), playWorkMs_.size());
     std::fprintf(out, "work per frame: median %.2f ms, 99th percentile %.2f ms\n",

@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/data_file.h"
+#include "sound/pcm_convert.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool SampleStream::open(const char* path, bool feeder) {
         chunks.dataSize < chunks.format.blockAlign) {
         return false;
     }
-    const std::optional<uint64_t> frames = platform::mixFramesFor(
+    const std::optional<uint64_t> frames = mixFramesFor(
         chunks.dataSize, platform::AUDIO_RATE, chunks.format.channels, chunks.format.bitsPerSample);
     if (!frames || *frames == 0) return false;
 
@@ -106,9 +107,8 @@ void SampleStream::fill() {
                                         size_t{want} * frameBytes, got,
                                         size) != platform::DataFileStatus::Read ||
             got != size_t{want} * frameBytes ||
-            !platform::convertToMixFormat(bytes.data(), got, platform::AUDIO_RATE,
-                                          chunks_.format.channels, chunks_.format.bitsPerSample,
-                                          converted) ||
+            !convertToMixFormat(bytes.data(), got, platform::AUDIO_RATE, chunks_.format.channels,
+                                chunks_.format.bitsPerSample, converted) ||
             converted.size() != size_t{want} * platform::AUDIO_CHANNELS) {
             failed_ = true;  // changed or gone while playing: the music ends here
             return;

@@ -1,6 +1,7 @@
 #include "sound/sound_bank.h"
 
 #include "platform/audio.h"
+#include "sound/pcm_convert.h"
 
 const char* const soundFiles[SOUND_COUNT] = {
     "data/flip.wav",  "data/punch.wav", "data/machine.wav",   "data/exp.wav",   "data/expbig.wav",
@@ -60,9 +61,9 @@ int SoundBank::loadWav(int id, const char* file) {
 int convertWaveSamples(const uint8_t* file, const WaveChunks& chunks, std::vector<int16_t>& out) {
     out.clear();
     if (!isPlayableFormat(chunks) || chunks.dataSize < chunks.format.blockAlign) return 0;
-    if (!platform::convertToMixFormat(file + chunks.dataOffset, chunks.dataSize,
-                                      static_cast<int>(chunks.format.samplesPerSec),
-                                      chunks.format.channels, chunks.format.bitsPerSample, out)) {
+    if (!convertToMixFormat(file + chunks.dataOffset, chunks.dataSize,
+                            static_cast<int>(chunks.format.samplesPerSec), chunks.format.channels,
+                            chunks.format.bitsPerSample, out)) {
         return 0;
     }
     const size_t frames = out.size() / platform::AUDIO_CHANNELS;

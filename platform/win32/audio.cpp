@@ -1,7 +1,7 @@
 // The audio device on DirectSound: the default device at priority level, the primary buffer set
 // to the mixing format (44100 Hz, 16-bit stereo), and one looping secondary buffer that a thread
 // of ours keeps filled from the mixer, a period at a time, a fixed number of periods ahead of the
-// play cursor. File samples are converted with the Audio Compression Manager's PCM converter.
+// play cursor.
 #include "platform/audio.h"
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 // clang-format off
 #include <mmsystem.h>
 #include <mmreg.h>
-#include <msacm.h>
 #include <dsound.h>
 // clang-format on
 
@@ -192,66 +191,6 @@ void unlockAudio() {
 void closeAudioDevice() {
     if (device.sound == nullptr) return;
     closeEverything();
-}
-
-bool convertToMixFormat(const uint8_t* data, size_t bytes, int rate, int channels, int bits,
-                        std::vector<int16_t>& out) {
-    out.clear();
-    // The limit also keeps the converter's byte counts within a DWORD.
-    const std::optional<uint64_t> length = mixFramesFor(bytes, rate, channels, bits);
-    if (!length) return false;
-    const uint64_t wanted = *length;
-    const size_t frameBytes = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
-    bytes -= bytes % frameBytes;
-    if (bytes == 0) return true;
-
-    WAVEFORMATEX source{};
-    source.wFormatTag = WAVE_FORMAT_PCM;
-    source.nChannels = static_cast<WORD>(channels);
-    source.nSamplesPerSec = static_cast<DWORD>(rate);
-    source.wBitsPerSample = static_cast<WORD>(bits);
-    source.nBlockAlign = static_cast<WORD>(frameBytes);
-    source.nAvgBytesPerSec = static_cast<DWORD>(rate) * source.nBlockAlign;
-    WAVEFORMATEX target = mixFormat();
-
-    HACMSTREAM stream = nullptr;
-    if (acmStreamOpen(&stream, nullptr, &source, &target, nullptr, 0, 0,
-                      ACM_STREAMOPENF_NONREALTIME) != 0) {
-        return false;
-    }
-    DWORD targetBytes = 0;
-    bool ok = acmStreamSize(stream, static_cast<DWORD>(bytes), &targetBytes,
-                            ACM_STREAMSIZEF_SOURCE) == 0 &&
-              targetBytes > 0;
-    // The converter reads from a buffer it may write to; it gets a copy of the caller's bytes.
-    std::vector<uint8_t> input(data, data + bytes);
-    std::vector<uint8_t> output(ok ? targetBytes : 0);
-    ACMSTREAMHEADER header{};
-    header.cbStruct = sizeof header;
-    header.pbSrc = input.data();
-    header.cbSrcLength = static_cast<DWORD>(input.size());
-    header.pbDst = output.data();
-    header.cbDstLength = static_cast<DWORD>(output.size());
-    ok = ok && acmStreamPrepareHeader(stream, &header, 0) == 0;
-    if (ok) {
-        ok = acmStreamConvert(stream, &header,
-                              ACM_STREAMCONVERTF_BLOCKALIGN | ACM_STREAMCONVERTF_START |
-                                  ACM_STREAMCONVERTF_END) == 0 &&
-             header.cbDstLengthUsed <= output.size();
-        acmStreamUnprepareHeader(stream, &header, 0);
-    }
-    acmStreamClose(stream, 0);
-    if (!ok) return false;
-    // The converter may end a frame or two short of the sound's length at the mixing rate: the
-    // last frame is held for those, so every back end gives a sound the same length.
-    const size_t frames = std::min<size_t>(header.cbDstLengthUsed / FRAME_BYTES, wanted);
-    out.assign(static_cast<size_t>(wanted) * AUDIO_CHANNELS, 0);
-    std::memcpy(out.data(), output.data(), frames * FRAME_BYTES);
-    for (size_t f = frames; f > 0 && f < wanted; ++f) {
-        out[f * AUDIO_CHANNELS] = out[(frames - 1) * AUDIO_CHANNELS];
-        out[f * AUDIO_CHANNELS + 1] = out[(frames - 1) * AUDIO_CHANNELS + 1];
-    }
-    return true;
 }
 
 }  // namespace platform

@@ -258,7 +258,7 @@ OrderPoint pointOf(const World& world) {
 TEST(UndoHistoryLimit, TheOldestOrdersGoWhenTheChangesOutgrowTheLimit) {
     static World world;
     static UndoHistory history;
-    constexpr int orders = 512;  // some 25 KB of changes each: about 12 MiB in all
+    constexpr int orders = 200;  // some 25 KB of changes each: about 5 MiB in all
     static OrderPoint kept[orders];
     for (int n = 0; n < orders; ++n) {
         for (int i = 0; i < CELL_COUNT; ++i) {
@@ -272,8 +272,9 @@ TEST(UndoHistoryLimit, TheOldestOrdersGoWhenTheChangesOutgrowTheLimit) {
         history.commitPending();
     }
     EXPECT_LT(history.steps(), orders);
-    EXPECT_GT(history.steps(), orders / 3);
-    EXPECT_LE(history.heapBytes(), 3 * UndoHistory::BYTE_LIMIT);
+    EXPECT_GT(history.changeBytes(), UndoHistory::BYTE_LIMIT / 2) << "most of what fits is kept";
+    // The limit, and room for one more order.
+    EXPECT_LE(history.heapBytes(), UndoHistory::BYTE_LIMIT + 32 * 1024);
     const int steps = history.steps();
     for (int n = orders - 1; n >= orders - steps; --n) {
         ASSERT_TRUE(history.undo(world));

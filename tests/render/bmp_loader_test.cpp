@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
+#include "render/bmp_image.h"
 #include "tests/hostile_files.h"
 #include "tests/tool_check.h"
 #include "tests/tool_made_file.h"
@@ -88,7 +88,7 @@ TEST_F(BmpLoaderTest, EveryVariantGivesTheSamePictureBottomRowFirst) {
         SCOPED_TRACE(c.what);
         const std::string out =
             convert("source.ppm", c.options, "variant" + std::to_string(index++) + ".bmp");
-        const std::optional<platform::Image> image = platform::loadBmp(out.c_str());
+        const std::optional<Image> image = loadBmp(out.c_str());
         ASSERT_TRUE(image.has_value());
         ASSERT_EQ(image->width, W);
         ASSERT_EQ(image->height, H);
@@ -135,7 +135,7 @@ TEST_F(BmpLoaderTest, FewColourPalettesAndTopDownFiles) {
         const std::vector<uint8_t> file = readFile(out);
         ASSERT_GT(file.size(), 30u);
         ASSERT_EQ(file[28], c.bits) << "ImageMagick wrote another depth";
-        const auto image = platform::loadBmp(out.c_str());
+        const auto image = loadBmp(out.c_str());
         ASSERT_TRUE(image.has_value());
         ASSERT_EQ(image->width, 4);
         ASSERT_EQ(image->height, 2);
@@ -161,8 +161,8 @@ TEST_F(BmpLoaderTest, FewColourPalettesAndTopDownFiles) {
     }
     const int32_t negative = -H;
     std::memcpy(&flipped[22], &negative, 4);
-    const auto up = platform::decodeBmp(bytes.data(), bytes.size());
-    const auto down = platform::decodeBmp(flipped.data(), flipped.size());
+    const auto up = decodeBmp(bytes.data(), bytes.size());
+    const auto down = decodeBmp(flipped.data(), flipped.size());
     ASSERT_TRUE(up.has_value());
     ASSERT_TRUE(down.has_value());
     EXPECT_EQ(up->pixels, down->pixels);
@@ -178,7 +178,7 @@ TEST(BmpLoader, UnreadableInputGivesNothing) {
         const void* data;
         size_t size;
     };
-    // Tiny files whose headers claim enormous pictures: refused before SDL allocates for them.
+    // Tiny files whose headers claim enormous pictures: refused before anything is allocated.
     const uint8_t oldHeaderHuge[] = {'B',  'M',  0x2b, 0xb5, 0x0b, 0x0a, 0xff, 0x0a, 0xff,
                                      0xa3, 0xff, 0,    0,    0,    0x0c, 0,    0,    0,
                                      0xff, 0x7f, 0xff, 0xff, 0x01, 0,    0x18, 0};
@@ -198,9 +198,9 @@ TEST(BmpLoader, UnreadableInputGivesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(platform::decodeBmp(c.data, c.size).has_value());
+        EXPECT_FALSE(decodeBmp(c.data, c.size).has_value());
     }
-    EXPECT_FALSE(platform::loadBmp("/nonexistent/picture.bmp").has_value());
+    EXPECT_FALSE(loadBmp("/nonexistent/picture.bmp").has_value());
 }
 
 // A FIFO, a link to /dev/zero or a folder in place of a picture, or a file larger than any
@@ -209,16 +209,16 @@ TEST(BmpLoader, OnlyRegularFilesWithinTheLimitAreRead) {
     const uint8_t onePixel[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
                                 0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0, 0, 0, 0, 0,
                                 0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 9,  8, 7, 0};
-    ASSERT_TRUE(platform::decodeBmp(onePixel, sizeof onePixel).has_value());
+    ASSERT_TRUE(decodeBmp(onePixel, sizeof onePixel).has_value());
     const std::string path =
         (fs::temp_directory_path() / ("glimmer_bmp_odd_" + std::to_string(getpid()))).string();
     std::vector<hostile::Named> kinds(std::begin(hostile::kinds), std::end(hostile::kinds));
     kinds.push_back({hostile::Kind::Oversized, "a file one byte over the limit"});
     for (const hostile::Named& k : kinds) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(hostile::make(k.kind, path, platform::PICTURE_FILE_LIMIT + 1,
+        ASSERT_TRUE(hostile::make(k.kind, path, PICTURE_FILE_LIMIT + 1,
                                   std::string(std::begin(onePixel), std::end(onePixel))));
-        EXPECT_EQ(hostile::inChild([&] { return platform::loadBmp(path.c_str()).has_value(); }), 0);
+        EXPECT_EQ(hostile::inChild([&] { return loadBmp(path.c_str()).has_value(); }), 0);
     }
     fs::remove_all(path);
 }

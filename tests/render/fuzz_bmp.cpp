@@ -4,11 +4,11 @@
 // writing outside a buffer; what fits the strict driver fits the modern one.
 #include <cstdint>
 
-#include "platform/image.h"
+#include "render/bmp_image.h"
 #include "render/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto image = platform::decodeBmp(data, size);
+    const auto image = decodeBmp(data, size);
     if (!image) return 0;
     if (image->pixels.size() != static_cast<size_t>(image->width) * image->height * 3) {
         __builtin_trap();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "tests/shell/game_run.h"
 #include "tests/shell/picture.h"
@@ -280,6 +281,58 @@ TEST_F(GameRun, AMissingNextLevelIsShownAsIncompleteDataNotAsAWin) {
     EXPECT_GT(shots[0].count(64, 256, 576, 288, red), 1000) << "DATA INCOMPLETE!";
     EXPECT_GT(shots[0].count(64, 224, 576, 240, red), 300) << "Cannot read data/level2.map";
     EXPECT_EQ(shots[0].count(0, 184, 640, 296, green), 0) << "YOU HAVE BEATEN ALL THE PUZZLES!";
+}
+
+// Level 1 recorded with --record while a demo plays it: the box pushed into a dead end against the
+// west wall, four moves taken back with Z and BACKSPACE, two pushes, R. The recording, played
+// back with --demo, shows the same board in every picture (the head-up display's clock, below
+// y = 36, counts real seconds and is left out).
+TEST_F(GameRun, ARecordingWithUndosAndARestartPlaysBackTheSamePictures) {
+    const std::string session =
+        "1 ENTER down\n2 ENTER up\n4 SPACE down\n5 SPACE up\n6 LEFT down\n55 LEFT up\n"
+        "65 Z down\n66 Z up\n72 BACKSPACE down\n73 BACKSPACE up\n79 Z down\n80 Z up\n"
+        "86 Z down\n87 Z up\n95 LEFT down\n113 LEFT up\n120 R down\n121 R up\n";
+    const std::vector<int> frames = {60, 92, 118, 124};
+    const auto run = [&](const std::string& demo, const std::string& prefix,
+                         const std::string& record) {
+        std::vector<std::string> args = {"--windowed", "--mute", "--demo", demo, "--frames", "130"};
+        if (!record.empty()) args.insert(args.end(), {"--record", record});
+        for (int f : frames) {
+            args.push_back("--screenshot");
+            args.push_back(std::to_string(f) + ":" +
+                           scratch.path(prefix + std::to_string(f) + ".png"));
+        }
+        const Outcome outcome = runGame(args);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        std::vector<Picture> pictures(frames.size());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (!readPng(scratch.path(prefix + std::to_string(frames[i]) + ".png"), pictures[i]) ||
+                pictures[i].width != 640 || pictures[i].height != 480) {
+                ADD_FAILURE() << prefix << frames[i];
+                pictures[i] = blank();
+            }
+        }
+        return pictures;
+    };
+    const std::string recording = scratch.path("recording.keys");
+    const std::vector<Picture> original =
+        run(scratch.write("session.keys", session), "a", recording);
+    const std::vector<Picture> replayed = run(recording, "b", "");
+
+    std::ifstream file(recording);
+    std::stringstream text;
+    text << file.rdbuf();
+    for (const char* line : {"65 Z down", "72 BACKSPACE down", "120 R down", "121 R up"}) {
+        EXPECT_NE(text.str().find(line), std::string::npos) << line << " in\n" << text.str();
+    }
+    const auto board = [](const Picture& p) {
+        return std::vector<uint8_t>(p.rgb.begin(), p.rgb.begin() + 640 * (480 - 36) * 3);
+    };
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_TRUE(board(original[i]) == board(replayed[i])) << "frame " << frames[i];
+    }
+    EXPECT_FALSE(board(original[0]) == board(original[1])) << "the undos moved the board";
+    EXPECT_FALSE(board(original[2]) == board(original[3])) << "R moved it";
 }
 
 // A missing model file ends start-up with "Initialization Failed." once the window is closed,

@@ -1,16 +1,10 @@
 // What start-up needs in the shell's tests, which run on the null back end without a display:
 // a rendering context that draws nowhere (Mesa's surfaceless EGL platform), so the textures, the
-// font and the models are really made; and pictures, which the null back end never reads: here
-// every picture file that opens loads as a small grey square. Linked ahead of the back end, these
-// loaders take the place of its own.
+// font and the models are really made from the game's own files.
 #include "tests/shell/headless_scene.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-
-#include <cstdio>
-
-#include "platform/image.h"
 
 bool makeHeadlessContext() {
     static bool made = false;
@@ -28,22 +22,3 @@ bool makeHeadlessContext() {
     made = eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
     return made;
 }
-
-namespace platform {
-
-std::optional<Image> decodeBmp(const void*, size_t) {
-    Image image;
-    image.width = 8;
-    image.height = 8;
-    image.pixels.assign(8 * 8 * 3, 128);
-    return image;
-}
-
-std::optional<Image> loadBmp(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return std::nullopt;
-    std::fclose(file);
-    return decodeBmp(nullptr, 0);
-}
-
-}  // namespace platform

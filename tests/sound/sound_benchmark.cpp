@@ -12,6 +12,7 @@
 
 #include "platform/audio.h"
 #include "sound/mixer.h"
+#include "sound/pcm_convert.h"
 #include "sound/sound_bank.h"
 
 namespace {
@@ -59,7 +60,7 @@ void BM_ConvertOneMinute(benchmark::State& state) {
     for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<uint8_t>((i * 37) % 251);
     std::vector<int16_t> out;
     for (auto _ : state) {
-        if (!platform::convertToMixFormat(input.data(), input.size(), rate, channels, bits, out)) {
+        if (!convertToMixFormat(input.data(), input.size(), rate, channels, bits, out)) {
             state.SkipWithError("conversion failed");
             break;
         }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "sound/pcm_convert.h"
 #include "sound/sound_bank.h"
 #include "sound/wav_reader.h"
 
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int16_t> converted;
     if (convertWaveSamples(data, chunks, converted) == 1) {
         if (converted.empty() || converted.size() % platform::AUDIO_CHANNELS != 0 ||
-            converted.size() / platform::AUDIO_CHANNELS > platform::AUDIO_CONVERTED_FRAME_LIMIT) {
+            converted.size() / platform::AUDIO_CHANNELS > AUDIO_CONVERTED_FRAME_LIMIT) {
             std::abort();
         }
     } else if (!converted.empty()) {

@@ -1,5 +1,5 @@
 // The RIFF WAVE reader on crafted files (good, extensible, misplaced, missing, truncated and lying
-// chunks) and on files written by sox, converted to the mixing format through the platform layer.
+// chunks) and on files written by sox, converted to the mixing format by the sound code.
 #include "sound/wav_reader.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "sound/pcm_convert.h"
 #include "tests/hostile_files.h"
 #include "tests/sound/wav_bytes.h"
 #include "tests/tool_made_file.h"
@@ -191,7 +192,7 @@ TEST(MixConversion, LongAndLowRateSoundsConvertOrAreRefused) {
         bool converts;
     };
     // Input frames at 1000 Hz that come to one frame more than the limit at 44100 Hz.
-    const size_t overLimitAt1000 = (platform::AUDIO_CONVERTED_FRAME_LIMIT + 1) * 1000 / 44100 + 1;
+    const size_t overLimitAt1000 = (AUDIO_CONVERTED_FRAME_LIMIT + 1) * 1000 / 44100 + 1;
     const Conversion conversions[] = {
         {"one second at the mixing rate", 44100, 16, 2, 44100 * 4, true},
         {"a part frame is dropped", 44100, 16, 2, 4 * 10 + 3, true},
@@ -216,8 +217,7 @@ TEST(MixConversion, LongAndLowRateSoundsConvertOrAreRefused) {
             input[i] = c.bits == 8 ? 0xC0 : (i % 2 == 0 ? 0x00 : 0x40);
         }
         std::vector<int16_t> out(5, 1);
-        ASSERT_EQ(platform::convertToMixFormat(input.data(), input.size(), c.rate, c.channels,
-                                               c.bits, out),
+        ASSERT_EQ(convertToMixFormat(input.data(), input.size(), c.rate, c.channels, c.bits, out),
                   c.converts);
         if (!c.converts) {
             EXPECT_TRUE(out.empty());
@@ -236,7 +236,7 @@ TEST(MixConversion, LongAndLowRateSoundsConvertOrAreRefused) {
     }
 }
 
-// Files written by sox: what the reader finds, and what the platform's conversion makes of the
+// Files written by sox: what the reader finds, and what the conversion makes of the
 // playable ones (44100 Hz stereo, the tone's pitch kept).
 struct SoxCase {
     const char* name;
@@ -295,9 +295,8 @@ TEST(WaveReader, FilesWrittenBySox) {
         EXPECT_EQ(chunks.dataSize, c.rate / 2 * chunks.format.blockAlign);
 
         std::vector<int16_t> mixed;
-        ASSERT_TRUE(platform::convertToMixFormat(bytes.data() + chunks.dataOffset, chunks.dataSize,
-                                                 static_cast<int>(c.rate), c.channels, c.bits,
-                                                 mixed));
+        ASSERT_TRUE(convertToMixFormat(bytes.data() + chunks.dataOffset, chunks.dataSize,
+                                       static_cast<int>(c.rate), c.channels, c.bits, mixed));
         const double frames = static_cast<double>(mixed.size()) / 2;
         EXPECT_NEAR(frames, 22050, 22050 * 0.01);
         // 441 Hz for half a second crosses zero about 441 times whatever the file's rate.

@@ -1,12 +1,12 @@
-// The Windows picture loader checks a BMP file's headers against its length before GDI reads
-// it: files whose palette, colour masks or rows lie past their end are refused, and run-length
-// coded rows are read no further than the file goes, whatever the header claims.
+// The picture decoder checks a BMP file's headers against its length: files whose palette, colour
+// masks or rows lie past their end are refused, and run-length coded rows are read no further
+// than the file goes, whatever the header claims.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/image.h"
+#include "render/bmp_image.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(BmpHeaders, LyingLayoutsAreRefusedAndRunLengthRowsStopAtTheFileEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto image = platform::decodeBmp(c.file.data(), c.file.size());
+        const auto image = decodeBmp(c.file.data(), c.file.size());
         ASSERT_EQ(image.has_value(), c.loads);
         if (!c.loads) continue;
         ASSERT_EQ(image->width, 2);
