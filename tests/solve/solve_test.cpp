@@ -58,6 +58,16 @@ void acrossTheBeam() {
     at(12, 4) = bulldozer(100, 1);
 }
 
+// The box already turns the beam onto a balloon of forty, which bursts some thirty frames after
+// the start whatever the bulldozer does: the first order wins as the world plays on.
+void balloonInTheBeam() {
+    mirrorPuzzle(4);
+    at(9, 8) = Cell{};
+    at(8, 8) = box();
+    at(6, 10).enduranceMax = 40;
+    at(6, 10).endurance = 40;
+}
+
 // The bulldozer starts in the beam, which heats it while it stands and while it waits.
 void inTheBeam() {
     mirrorPuzzle(4);
@@ -209,6 +219,7 @@ TEST_F(SolveTest, ComputedOrdersPlayOutAsPlayedOnes) {
         {"across the beam", acrossTheBeam, solve::Outcome::SOLVED},
         {"standing in the beam", inTheBeam, solve::Outcome::SOLVED},
         {"waits for a crate to burn", burningCrate, solve::Outcome::SOLVED},
+        {"a balloon burning in the beam", balloonInTheBeam, solve::Outcome::SOLVED},
         {"nothing to do", shutIn, solve::Outcome::NO_SOLUTION},
     };
     for (const Case& c : cases) {

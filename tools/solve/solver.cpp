@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 
 #include "game/frame_host.h"
 #include "game/play_frame.h"
@@ -276,29 +277,63 @@ OrderResult playOrder(World& w, PlaySession& s, const FrameHost& host, Order ord
     return OrderResult::REFUSED;  // never settled: the bulldozer is caught bouncing
 }
 
-// After an order, what is on its way plays out with every key up: true when that completes the
-// level (a balloon the beam has just found bursts a few frames later), with the frame it did.
-bool completesByItself(const World& w, const PlaySession& s, const FrameHost& host,
-                       const Step& step, uint8_t heldKey, const Options& options,
-                       int& completedFrame) {
-    if (quiet(w)) return false;
-    auto world = std::make_unique<World>(w);
-    PlaySession session = s;
-    std::vector<sim::KeyEvent> release;
-    if (heldKey != 0)
-        release.push_back({.frame = step.endFrame + 1, .code = heldKey, .down = false});
+// Whether nothing on the board can ever light a fuse, with every key up: nothing moves, no fuse
+// burns, every square with a heat capacity keeps some endurance and does not lose it by itself,
+// and the beam (traced on `scratch`, a copy of the world) heats nothing. Explosions going on are
+// allowed: they only play out in their own square, and the beam crosses one as it crosses the
+// floor it leaves. Then no balloon can burst, and playing on cannot complete the level.
+bool cannotLight(const World& w, World& scratch) {
+    for (const Cell& c : w.grid.cells) {
+        if (c.motion != MOTION_REST || bits(c.velX) != 0 || bits(c.velY) != 0) return false;
+        if (c.enduranceMax == 0) continue;
+        if (bits(c.fuse) != 0 || c.endurance <= 0) return false;
+        if (c.endurance < c.enduranceMax && c.enduranceRegen < 0) return false;
+    }
+    if (w.state.turretGone != 0) return true;
+    scratch.beam.resetBeam();
+    scratch.beam.traceBeam();
+    for (int i = 0; i < CELL_COUNT; ++i) {
+        if (scratch.grid.cells[i].endurance != w.grid.cells[i].endurance) return false;
+    }
+    return true;
+}
+
+// The world playing on with every key up after an order, from the order's n-th frame after its
+// end (the key still down from it goes up in the first), while anything is on its way: true
+// when that completes the level, with the frame it does.
+bool playsOn(World& w, PlaySession& s, const FrameHost& host, const Step& step, uint8_t heldKey,
+             int n, const Options& options, int& completedFrame) {
+    sim::KeyEvent release[1];
+    size_t releases = 0;
+    if (heldKey != 0 && n == 1)
+        release[releases++] = {.frame = step.endFrame + 1, .code = heldKey, .down = false};
+    const std::vector<sim::KeyEvent> keys(release, release + releases);
     size_t next = 0;
-    for (int n = 1; n <= options.coastFrames; ++n) {
+    for (; n <= options.coastFrames; ++n) {
         const int frame = step.endFrame + n;
-        sim::runFrame(*world, session, host, release, next, frame);
-        if (world->state.dead != 0) return false;
-        if (world->state.completed != 0) {
+        sim::runFrame(w, s, host, keys, next, frame);
+        if (w.state.dead != 0) return false;
+        if (w.state.completed != 0) {
             completedFrame = frame;
             return true;
         }
-        if (quiet(*world)) return false;
+        if (quiet(w)) return false;
     }
     return false;
+}
+
+// After an order, what is on its way plays out with every key up: true when that completes the
+// level (a balloon the beam has just found bursts a few frames later), with the frame it did.
+// `scratch` is a world to play on.
+bool completesByItself(const World& w, const PlaySession& s, const FrameHost& host,
+                       const Step& step, uint8_t heldKey, const Options& options,
+                       int& completedFrame, World& scratch) {
+    if (quiet(w)) return false;
+    scratch = w;
+    if (cannotLight(w, scratch)) return false;
+    scratch = w;
+    PlaySession session = s;
+    return playsOn(scratch, session, host, step, heldKey, 1, options, completedFrame);
 }
 
 // How one drive of the bulldozer onto free floor plays out on a still board, learnt by playing
@@ -347,6 +382,7 @@ bool canStart(const World& w, Order order) {
 struct Worker {
     World base;   // the state being expanded
     World trial;  // one order played from it
+    World coast;  // the world playing on by itself after an order
     // The squares of base that may differ from the start's (those of the last state restored).
     std::vector<uint16_t> touched;
     std::vector<uint16_t> candidates;
@@ -355,6 +391,7 @@ struct Worker {
     // regaining), the bulldozer's apart; how often the beam heats the bulldozer.
     std::vector<std::pair<uint16_t, int32_t>> heatable;
     std::vector<Changing> changing;
+    std::vector<uint16_t> exploding;  // explosions going on, each a timer in its own square
     int dozerLooks = 0;
     int dozerLooksAfter = 0;
     bool heating = false;            // the beam heats something
@@ -362,9 +399,21 @@ struct Worker {
     std::bitset<CELL_COUNT> looked;  // the squares the beam looks at
     std::vector<std::pair<uint16_t, uint16_t>> looksAfter;  // the trace once the bulldozer moved
     std::vector<Heat> heats;
+    std::vector<Cell> coastCells;   // the heated squares and the bulldozer's, frame by frame
+    std::vector<Cell> coastBlasts;  // the explosions, frame by frame
     // A computed child's squares as the parent had them, to put back.
     std::vector<std::pair<uint16_t, Cell>> undo;
     std::vector<Drive> drives;
+    // How explosions play out over a number of frames, by the explosion's square and the frames,
+    // learnt by stepping a board that holds nothing else.
+    struct Blast {
+        Cell from;
+        int frames;
+        Cell to;
+    };
+    std::unordered_map<uint64_t, Blast> blasts;
+    GameState blastState;
+    LevelGrid blastGrid{.gameState = &blastState};
     uint64_t computed = 0;  // orders computed on the board instead of played
     uint64_t faults = 0;    // computed orders that playing contradicted (checked runs only)
 };
@@ -588,11 +637,17 @@ class Search {
         const int dozerIndex = cellIndex(w.dozer.column, w.dozer.row);
         worker.heatable.clear();
         worker.changing.clear();
+        worker.exploding.clear();
         worker.dozerLooks = 0;
         worker.heating = false;
         for (int i = 0; i < CELL_COUNT; ++i) {
             const Cell& c = w.grid.cells[i];
-            if (c.cellType == CELL_EXPLOSION || c.motion != MOTION_REST) return false;
+            if (c.motion != MOTION_REST) return false;
+            if (c.cellType == CELL_EXPLOSION) {
+                // An explosion with a heat capacity would also burn a fuse of its own.
+                if (c.enduranceMax != 0) return false;
+                worker.exploding.push_back(static_cast<uint16_t>(i));
+            }
             if (i != dozerIndex &&
                 (bits(c.slideX) | bits(c.slideY) | bits(c.velX) | bits(c.velY)) != 0) {
                 return false;
@@ -601,6 +656,8 @@ class Search {
             if (c.enduranceMax != 0) {
                 if (bits(c.fuse) != 0 || c.endurance <= 0) return false;
                 regaining = c.endurance < c.enduranceMax && c.enduranceRegen != 0;
+                // A square that loses endurance by itself might light its fuse later on.
+                if (regaining && c.enduranceRegen < 0) return false;
             }
             if (regaining && i != dozerIndex) {
                 worker.changing.push_back({static_cast<uint16_t>(i), 0});
@@ -744,13 +801,16 @@ class Search {
         } else {
             arrival = frames;
         }
+        worker.dozerLooksAfter = dozerAfter;
         worker.childHeats = worker.heating || dozerAfter != 0 || !worker.looksAfter.empty();
         const auto change = [&](int i, const Cell& now) {
             worker.undo.emplace_back(static_cast<uint16_t>(i), w.grid.cells[i]);
             hash += cellHash(i, now) - cellHash(i, w.grid.cells[i]);
             w.grid.cells[i] = now;
         };
-        // The heated squares lose endurance and regain it frame by frame.
+        // Explosions play out in their own squares; the heated squares lose endurance and
+        // regain it frame by frame.
+        for (uint16_t i : worker.exploding) change(i, blastAfter(worker, w.grid.cells[i], frames));
         for (const Heat& k : worker.heats) {
             Cell c = w.grid.cells[k.index];
             if (!heatedFor(c, frames, k.before, k.after, arrival, c.endurance)) return false;
@@ -772,6 +832,24 @@ class Search {
         w.dozer.column = column;
         w.dozer.row = row;
         return true;
+    }
+
+    // An explosion's square after `frames` steps: the simulation step on a board that holds
+    // nothing but it (an explosion reads nothing but its own square), learnt once.
+    static Cell blastAfter(Worker& worker, const Cell& c, int frames) {
+        const uint64_t key = cellHash(0, c) + static_cast<uint64_t>(frames);
+        const auto found = worker.blasts.find(key);
+        if (found != worker.blasts.end() && found->second.frames == frames &&
+            sameCell(found->second.from, c)) {
+            return found->second.to;
+        }
+        LevelGrid& g = worker.blastGrid;
+        g.cells[0] = c;
+        for (int f = 0; f < frames; ++f) g.stepWorld();
+        const Cell after = g.cells[0];
+        g.cells[0] = Cell{};
+        worker.blasts[key] = Worker::Blast{c, frames, after};
+        return after;
     }
 
     void undoChild(Worker& worker, const State& st) const {
@@ -846,39 +924,123 @@ class Search {
             return false;
         }
         World& w = worker.base;
-        // With the beam heating, a balloon short of its endurance might yet burst while the
-        // world plays on by itself: that is for the played order to find out.
-        if (worker.childHeats && !quiet(w)) {
-            undoChild(worker, st);
-            return false;
-        }
         ++worker.computed;
         uint32_t lastSecondTick = session.lastSecondTick;
         advanceClocks(w.state, lastSecondTick, step.startFrame, step.endFrame);
+        // With the beam heating, a balloon short of its endurance might yet burst while the
+        // world plays on by itself, as after a played order.
+        const bool coasts = worker.childHeats && !quiet(w);
+        const bool seen = visited_.contains(hash);
+        bool goal = false;
+        if (coasts && (!seen || options_.checkShortcuts)) {
+            goal = coastStill(worker, step, step.completedFrame);
+        }
         if (options_.checkShortcuts) {
             Step playedStep = step;
             PlaySession played = session;
             const OrderResult r = playOrder(worker.trial, played, host_, step.order, st.heldKey,
                                             options_, playedStep);
-            int completedFrame = 0;
+            int completedFrame = playedStep.endFrame;
             const uint8_t key = step.order == ORDER_WAIT ? 0 : ORDER_KEYS[step.order];
+            const bool playedGoal = r == OrderResult::TAKEN &&
+                                    completesByItself(worker.trial, played, host_, playedStep, key,
+                                                      options_, completedFrame, worker.coast);
             if (!playedAlike(worker, r, playedStep, played, step, lastSecondTick, hash) ||
-                completesByItself(worker.trial, played, host_, playedStep, key, options_,
-                                  completedFrame)) {
+                playedGoal != goal || (goal && completedFrame != step.completedFrame)) {
                 ++worker.faults;
             }
         }
-        if (!visited_.contains(hash)) {
+        if (!seen) {
             // The squares that may differ from the start's: the parent's and the changed ones.
             worker.candidates = worker.touched;
             for (const auto& [i, old] : worker.undo) worker.candidates.push_back(i);
             std::sort(worker.candidates.begin(), worker.candidates.end());
             worker.candidates.erase(std::unique(worker.candidates.begin(), worker.candidates.end()),
                                     worker.candidates.end());
-            keep(out, hash, w, lastSecondTick, st, step, false, &worker.candidates);
+            keep(out, hash, w, lastSecondTick, st, step, goal, &worker.candidates);
         }
         undoChild(worker, st);
         return true;
+    }
+
+    // After an order computed on a still board (the base world holds its child), the world
+    // playing on by itself with every key up, as completesByItself plays it: true when that
+    // completes the level, with the frame it does. Frames in which the board stays still are
+    // computed as the order's were (the beam on the path of the board as it now stands); from
+    // the frame in which a fuse would be lit on, the frames are played.
+    bool coastStill(Worker& worker, const Step& step, int& completedFrame) const {
+        const World& w = worker.base;
+        const Cell& dozer = *w.dozer.cell();
+        // Endurance and explosions frame by frame: the squares the beam heats or that regain,
+        // then the bulldozer's.
+        worker.coastCells.clear();
+        for (const Heat& k : worker.heats) worker.coastCells.push_back(w.grid.cells[k.index]);
+        worker.coastCells.push_back(dozer);
+        worker.coastBlasts.clear();
+        for (uint16_t i : worker.exploding) worker.coastBlasts.push_back(w.grid.cells[i]);
+        // A balloon short of its endurance that neither regains nor is heated keeps the world
+        // from being quiet all along.
+        bool shortForGood = false;
+        for (int i = 0; i < CELL_COUNT; ++i) {
+            const Cell& c = w.grid.cells[i];
+            if (c.cellType != CELL_BALLOON || c.enduranceMax == 0 || c.endurance >= c.enduranceMax)
+                continue;
+            shortForGood =
+                shortForGood || std::none_of(worker.heats.begin(), worker.heats.end(),
+                                             [&](const Heat& h) { return h.index == i; });
+        }
+        const size_t count = worker.heats.size();
+        int n = 1;
+        for (; n <= options_.coastFrames; ++n) {
+            bool lit = false;
+            bool balloonShort = shortForGood;
+            for (size_t k = 0; k <= count; ++k) {
+                Cell& c = worker.coastCells[k];
+                const int looks = k < count ? worker.heats[k].after : worker.dozerLooksAfter;
+                int32_t endurance = c.endurance;
+                lit = lit || !heatedFor(c, 1, looks, looks, 1, endurance);
+                c.endurance = endurance;
+                balloonShort = balloonShort || (c.cellType == CELL_BALLOON && c.enduranceMax != 0 &&
+                                                endurance < c.enduranceMax);
+            }
+            if (lit) break;
+            bool exploding = false;
+            for (Cell& c : worker.coastBlasts) {
+                if (c.cellType != CELL_EXPLOSION) continue;
+                c = blastAfter(worker, c, 1);
+                exploding = exploding || c.cellType == CELL_EXPLOSION;
+            }
+            if (!exploding && !balloonShort) return false;  // quiet: nothing more on its way
+        }
+        if (n > options_.coastFrames) return false;
+        // Frame n lights a fuse: the world as frame n - 1 left it, played on from frame n.
+        World& c = worker.coast;
+        c = w;
+        if (n > 1) {
+            // The cells as they stood before frame n: one frame back is not kept, so step them
+            // again up to frame n - 1.
+            for (size_t k = 0; k < count; ++k) {
+                Cell cell = w.grid.cells[worker.heats[k].index];
+                heatedFor(cell, n - 1, worker.heats[k].after, worker.heats[k].after, n - 1,
+                          cell.endurance);
+                c.grid.cells[worker.heats[k].index] = cell;
+            }
+            Cell& b = c.grid.cells[cellIndex(c.dozer.column, c.dozer.row)];
+            heatedFor(dozer, n - 1, worker.dozerLooksAfter, worker.dozerLooksAfter, n - 1,
+                      b.endurance);
+            for (uint16_t i : worker.exploding) {
+                if (w.grid.cells[i].cellType == CELL_EXPLOSION)
+                    c.grid.cells[i] = blastAfter(worker, w.grid.cells[i], n - 1);
+            }
+        }
+        // The order's key is down until the first frame after it.
+        PlaySession session;
+        const uint8_t key = step.order == ORDER_WAIT ? 0 : ORDER_KEYS[step.order];
+        if (n == 1 && key != 0) {
+            session.keys.keys[key] = 1;
+            session.keys.prevKeys[key] = 1;
+        }
+        return playsOn(c, session, host_, step, key, n, options_, completedFrame);
     }
 
     void expandState(Worker& worker, const State& st, Arena& out) const {
@@ -912,9 +1074,9 @@ class Search {
             if (r == OrderResult::TAKEN && visited_.contains(hash)) continue;
             int completedFrame = step.endFrame;
             const uint8_t key = order == ORDER_WAIT ? 0 : ORDER_KEYS[order];
-            const bool goal =
-                r == OrderResult::COMPLETED || completesByItself(worker.trial, session, host_, step,
-                                                                 key, options_, completedFrame);
+            const bool goal = r == OrderResult::COMPLETED ||
+                              completesByItself(worker.trial, session, host_, step, key, options_,
+                                                completedFrame, worker.coast);
             step.completedFrame = completedFrame;
             keep(out, hash, worker.trial, session.lastSecondTick, st, step, goal, nullptr);
         }
