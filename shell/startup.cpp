@@ -24,8 +24,9 @@ void tellFailedDataFile() {
     const platform::DataFileRecord& file = platform::lastDataFile();
     if (file.path.empty()) return;
     std::fprintf(stderr,
-                 "glimmerhaus: could not load the data file %s (%s); the build makes the game's "
-                 "data: cmake --build build-release\n",
+                 "glimmerhaus: could not load the data file %s (%s); built from the sources, "
+                 "'cmake --build build-release' makes the data again; installed, reinstall the "
+                 "game\n",
                  file.path.c_str(), platform::dataFileStatusText(file.status));
     std::fflush(stderr);
 }
