@@ -72,7 +72,8 @@ class DisplayMode : public ::testing::Test {
             if (!startServer()) {
                 GLIMMER_SKIP_WITHOUT("no X server that can change modes (Xorg's dummy driver)");
             }
-            for (int i = 0; i < 50 && display == nullptr; ++i) {
+            // Xorg may take many seconds to start on a loaded machine.
+            for (int i = 0; i < 300 && display == nullptr; ++i) {
                 display = XOpenDisplay(name.c_str());
                 if (display == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }

@@ -350,8 +350,9 @@ TEST_F(GameRun, AMissingModelSevenEndsStartUpWithInitializationFailed) {
     const Outcome run = runGame({"--windowed"}, scratch.gameCopy(replaced), 20);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err,
-              "glimmerhaus: could not load the data file data/model07.3DOBJ (no such file); the "
-              "build makes the game's data: cmake --build build-release\n"
+              "glimmerhaus: could not load the data file data/model07.3DOBJ (no such file); built "
+              "from the sources, 'cmake --build build-release' makes the data again; installed, "
+              "reinstall the game\n"
               "ERROR: Initialization Failed.\n");
 }
 
