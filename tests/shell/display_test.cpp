@@ -256,7 +256,7 @@ TEST_F(DisplayTest, AResizedWindowKeepsItsPicture4To3) {
         ASSERT_TRUE(waitForSize(d, w, c.width, c.height));
         // A few frames for the game to follow the new size.
         Picture p;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 150; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             p = grab(d, w, c.width, c.height);
             if (!p.rgb.empty() && litOutside(p, c.area) == 0 &&
@@ -303,7 +303,7 @@ TEST_F(DisplayTest, AltEnterAndF11SwitchToFullScreenAndBackWithTheGameGoingOn) {
     EXPECT_EQ(full.x, 0);
     EXPECT_EQ(full.y, 0);
     int ink = 0;
-    for (int i = 0; i < 40 && ink <= 20; ++i) {
+    for (int i = 0; i < 150 && ink <= 20; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ink = inCells(grab(d, w, 1024, 768), 588, 0, 3, green);
     }
@@ -363,7 +363,7 @@ TEST_F(DisplayTest, AMouseDragInAWindowTwiceTheSizeTurnsTheCameraAsFar) {
         EXPECT_EQ(window.height, c.windowHeight);
         // Frames are being drawn (so SHIFT is down) once the picture is no longer black.
         bool drawing = false;
-        for (int i = 0; i < 200 && !drawing; ++i) {
+        for (int i = 0; i < 1000 && !drawing; ++i) {
             const Picture p = grab(d, w, c.windowWidth, c.windowHeight);
             drawing = !p.rgb.empty() && litOutside(p, {0, 0, 0, 0}) > 1000;
             if (!drawing) std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -166,7 +166,23 @@ inline std::string drain(Launched& game) {
 // test is done with it. Games started with env() in their environment open their window there.
 class PrivateScreen {
   public:
+    // Xvfb picks a free display number itself; another server starting at the same moment may
+    // take it first, so a start that leaves no display of that size to open is tried again.
     PrivateScreen(int width, int height) {
+        for (int attempt = 0; attempt < 4 && display_ == nullptr; ++attempt) {
+            stop();
+            start(width, height);
+        }
+    }
+    PrivateScreen(const PrivateScreen&) = delete;
+    PrivateScreen& operator=(const PrivateScreen&) = delete;
+    ~PrivateScreen() { stop(); }
+    Display* display() const { return display_; }
+    const std::string& name() const { return name_; }
+    std::string env() const { return "DISPLAY=" + name_; }
+
+  private:
+    void start(int width, int height) {
         int fds[2];
         if (pipe(fds) != 0) return;
         server_ = fork();
@@ -186,21 +202,24 @@ class PrivateScreen {
         if (number.empty()) return;
         name_ = ":" + number;
         display_ = XOpenDisplay(name_.c_str());
+        // Another server under that number would not be ours.
+        const int screen = display_ ? DefaultScreen(display_) : 0;
+        if (display_ && (DisplayWidth(display_, screen) != width ||
+                         DisplayHeight(display_, screen) != height)) {
+            XCloseDisplay(display_);
+            display_ = nullptr;
+        }
     }
-    PrivateScreen(const PrivateScreen&) = delete;
-    PrivateScreen& operator=(const PrivateScreen&) = delete;
-    ~PrivateScreen() {
+    void stop() {
         if (display_) XCloseDisplay(display_);
+        display_ = nullptr;
         if (server_ > 0) {
             kill(server_, SIGTERM);
             waitpid(server_, nullptr, 0);
         }
+        server_ = -1;
     }
-    Display* display() const { return display_; }
-    const std::string& name() const { return name_; }
-    std::string env() const { return "DISPLAY=" + name_; }
 
-  private:
     pid_t server_ = -1;
     std::string name_;
     Display* display_ = nullptr;
