@@ -47,13 +47,13 @@ class DemoKeys {
 };
 
 // False when a picture of this frame could not be written (the run then ends with exit code 1).
-bool takeScreenshots(const GameOptions& options, long frame) {
+bool takeScreenshots(const GameOptions& options, const WindowView& drawable, long frame) {
     bool all = true;
     for (const Screenshot& shot : options.screenshots) {
         if (shot.frame != frame) continue;
         // The whole drawable, bars and all, as the player sees it.
         errno = 0;
-        if (!saveScreenshot(shot.path.c_str(), windowView().width, windowView().height)) {
+        if (!saveScreenshot(shot.path.c_str(), drawable.width, drawable.height)) {
             std::fprintf(stderr, "glimmerhaus: cannot write screenshot '%s': %s\n",
                          platform::quotedInput(shot.path, platform::QUOTED_PATH_LIMIT).c_str(),
                          errno != 0 ? std::strerror(errno) : "write failed");
@@ -108,7 +108,7 @@ int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
             drawFrame(app);
         }
         if (app.world.state.quitRequested) break;  // the last frame is never shown
-        if (drawing && !takeScreenshots(options, frame)) shotsWritten = false;
+        if (drawing && !takeScreenshots(options, app.window.drawable, frame)) shotsWritten = false;
         platform::swapBuffers();  // also while minimised and nothing was drawn
         if (drawing && stats.enabled()) {
             // A software renderer may still be filling the picture's pixels after the swap
@@ -118,7 +118,7 @@ int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
         }
         if (options.frames > 0 && frame >= options.frames) break;
     }
-    const std::string picture = options.stats ? describePicture() : std::string();
+    const std::string picture = options.stats ? describePicture(app.window) : std::string();
     shutDownGame(app);
     if (options.stats &&
         (!stats.print(stdout) || std::fprintf(stdout, "%s\n", picture.c_str()) < 0 ||

@@ -11,17 +11,10 @@
 #include "game/play_session.h"
 #include "game/undo_history.h"
 #include "screens/screens.h"
+#include "shell/game_window.h"
 #include "sound/sound_bank.h"
 #include "world/sound_port.h"
 #include "world/world.h"
-
-// What the window procedure records besides the keys and the camera drag.
-struct WindowState {
-    uint8_t fullscreen = 1;  // full screen is in force (of either kind)
-    uint8_t active = 1;      // 0 only while the window is minimised; frames are drawn while 1
-    int mouseX = 0;  // the last mouse move, in the 640 x 480 picture's units (the camera drag)
-    int mouseY = 0;
-};
 
 // The game rules play their sounds through the bank.
 class BankSoundPort final : public SoundPort {

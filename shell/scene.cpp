@@ -40,10 +40,10 @@ void finishDrawing() {
 
 int drawFrame(GameApp& app) {
     ++app.framesDrawn;
-    beginPictureFrame();  // clears the colour and depth buffers
+    beginPictureFrame(app.window);  // clears the colour and depth buffers
     glLoadIdentity();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     runScreenController(app.world, app.session, app.host);
-    finishPictureFrame();
+    finishPictureFrame(app.window);
     return 1;
 }

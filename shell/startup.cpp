@@ -13,10 +13,6 @@
 
 namespace {
 
-// How far start-up got past the window (which openGameWindow takes down itself when it fails),
-// so a failure takes down exactly what was made.
-enum class Made { Scene, Sounds };
-
 // A player who started the game from a terminal learns which data file stopped start-up and how
 // to make the data again; the message box keeps the game's own short text. Nothing is said when
 // the failing step read no file (a sound device that will not open).
@@ -31,14 +27,13 @@ void tellFailedDataFile() {
     std::fflush(stderr);
 }
 
-// Takes down what start-up made, the last thing first, then tells the player. The window goes
-// last, so a full-screen display mode is restored before the message appears.
-int failWith(GameApp& app, Made made, const char* message) {
-    if (made == Made::Sounds) {
-        app.world.grid.sounds = nullptr;
-        app.soundBank.releaseSounds();
-    }
-    if (made == Made::Sounds || made == Made::Scene) killFont();
+// Takes down what start-up made, the last thing first, then tells the player: each step releases
+// only what is there (no sounds, no font lists, no window parts: nothing). The window goes last,
+// so a full-screen display mode is restored before the message appears.
+int failWith(GameApp& app, const char* message) {
+    app.world.grid.sounds = nullptr;
+    app.soundBank.releaseSounds();
+    killFont();
     closeGameWindow(app.window);
     platform::messageBox("ERROR", message, platform::Icon::Exclamation, platform::Buttons::Ok);
     return 0;
@@ -61,7 +56,7 @@ int startGame(GameApp& app, const GameOptions& options) {
                         options.modeSwitch)) {
         return 0;
     }
-    setRenderSize(app.view, options.renderSize);
+    setRenderSize(app.window, app.view, options.renderSize);
     // Frames are paced by the game itself (the play cap, the menus' 60 per second), never by the
     // display's refresh, so play runs at the same speed on every monitor.
     platform::setSwapWait(false);
@@ -69,7 +64,7 @@ int startGame(GameApp& app, const GameOptions& options) {
     platform::clearLastDataFile();
     if (!initScene(app) || !loadStartLevel(app.world, options.level)) {
         tellFailedDataFile();
-        return failWith(app, Made::Scene, "Initialization Failed.");
+        return failWith(app, "Initialization Failed.");
     }
     // The screens are the frame's drawers from the start; the frame cap waits by sleeping.
     app.host.tickCount = platform::tickCount;
@@ -83,7 +78,7 @@ int startGame(GameApp& app, const GameOptions& options) {
     platform::clearLastDataFile();
     if (const char* failure = startSoundBank(app.soundBank)) {
         tellFailedDataFile();
-        return failWith(app, Made::Sounds, failure);
+        return failWith(app, failure);
     }
     return 1;
 }

@@ -16,7 +16,7 @@ uint32_t highWord(uint32_t v) {
 // 480 picture, so a drag across the picture turns it as far at any window size. A stored
 // position of 0 on an axis means no drag on that axis (the first move after start turns nothing).
 void dragCamera(WindowState& window, PlaySession& session, int x, int y) {
-    toPictureUnits(windowView().area, windowView().height, x, y);
+    toPictureUnits(window.drawable.area, window.drawable.height, x, y);
     const KeyState& keys = session.keys;
     float dx = static_cast<float>(window.mouseX - x);
     float dy = static_cast<float>(window.mouseY - y);
@@ -65,7 +65,7 @@ int32_t windowProc(GameApp& app, const platform::Message& m) {
             if (m.wParam < 256) app.session.keys.keys[m.wParam] = m.message == MSG_KEYDOWN ? 1 : 0;
             return 0;
         case MSG_SIZE:
-            resizeViewport(app.view, static_cast<int>(lowWord(m.lParam)),
+            resizeViewport(app.window, app.view, static_cast<int>(lowWord(m.lParam)),
                            static_cast<int>(highWord(m.lParam)));
             return 0;
         case MSG_MOUSEMOVE:

@@ -75,6 +75,19 @@ TEST_F(GameWindowTest, EachFailingStepUndoesWhatWasBuiltThenTellsThePlayer) {
     }
 }
 
+// The application object unwinds by itself: a window still open when it goes is closed, the
+// display mode put back first and the parts released the last made first.
+TEST_F(GameWindowTest, AnApplicationObjectThatGoesClosesItsWindow) {
+    ASSERT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, true), 1);
+    const size_t before = null::calls().size();
+    app.reset();
+    const Calls after(null::calls().begin() + static_cast<long>(before), null::calls().end());
+    Calls expected = {"restoreDisplayMode", "showCursor(1)"};
+    expected.insert(expected.end(), fullRelease.begin(), fullRelease.end());
+    EXPECT_EQ(after, expected);
+    app = std::make_unique<GameApp>();  // for TearDown
+}
+
 TEST_F(GameWindowTest, ClassRegistrationFailureReleasesNothing) {
     null::failStep("registerWindowClass");
     EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, true), 0);
@@ -139,10 +152,10 @@ TEST_F(GameWindowTest, FullScreenCoversTheDesktopWithoutAModeSwitch) {
     EXPECT_EQ(null::callCount("changeDisplayMode"), 0);
     EXPECT_EQ(null::callCount("desktopWindow"), 1);
     EXPECT_EQ(null::callCount("showCursor(0)"), 1);
-    EXPECT_EQ(windowView().width, 1920);
-    EXPECT_EQ(windowView().height, 1080);
-    EXPECT_EQ(windowView().area.x, 240);
-    EXPECT_EQ(windowView().area.width, 1440);
+    EXPECT_EQ(app->window.drawable.width, 1920);
+    EXPECT_EQ(app->window.drawable.height, 1080);
+    EXPECT_EQ(app->window.drawable.area.x, 240);
+    EXPECT_EQ(app->window.drawable.area.width, 1440);
     EXPECT_EQ(app->view.width, 1440);  // the perspective's aspect stays 4:3
     EXPECT_EQ(app->view.height, 1080);
     closeGameWindow(app->window);
@@ -167,8 +180,8 @@ TEST_F(GameWindowTest, AWindowStartsAt640x480OrTwiceThatOnAWideDesktop) {
         null::setDesktopSize(c.desktopWidth, c.desktopHeight);
         EXPECT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 0, false), 1);
         EXPECT_EQ(null::callCount("framedWindow"), 1);
-        EXPECT_EQ(windowView().width, c.width) << c.desktopWidth;
-        EXPECT_EQ(windowView().height, c.height) << c.desktopWidth;
+        EXPECT_EQ(app->window.drawable.width, c.width) << c.desktopWidth;
+        EXPECT_EQ(app->window.drawable.height, c.height) << c.desktopWidth;
         closeGameWindow(app->window);
     }
 }
@@ -250,9 +263,9 @@ TEST_F(GameWindowTest, ThePictureIsDrawnSmallAndScaledUpOnlyWhenAskedAndBigger) 
         SetUp();
         null::setDesktopSize(c.desktopWidth, c.desktopHeight);
         ASSERT_EQ(openGameWindow(app->window, app->view, "OGL", 640, 480, 32, 1, false), 1);
-        setRenderSize(app->view, c.size);
+        setRenderSize(app->window, app->view, c.size);
         SCOPED_TRACE(c.desktopWidth);
-        EXPECT_EQ(windowView().scaled, c.scaled);
+        EXPECT_EQ(app->window.drawable.scaled, c.scaled);
         EXPECT_EQ(app->view.width, c.viewWidth);
         EXPECT_EQ(app->view.height, c.viewHeight);
         closeGameWindow(app->window);

@@ -61,10 +61,12 @@ class ShellTest : public ::testing::Test {
             folder = makeGameFolder("glimmerhaus-shell");
             std::filesystem::current_path(folder);
         }
+        // The last test's application object goes first: a window it left open closes before
+        // the null back end starts counting afresh.
+        app.reset();
         killFont();
         resetModelSlots();
         platform::null::reset();
-        resetGameWindow();
         // A fresh application object: window state, view, world, session and sound bank at
         // their start.
         app = std::make_unique<GameApp>();

@@ -200,8 +200,8 @@ TEST_F(WindowProcTest, CloseSizeAndSystemCommands) {
     EXPECT_EQ(app->view.width, 800);
     EXPECT_EQ(app->view.height, 600);
     windowProc(*app, msg(MSG_SIZE, 0, words(320, 0)));  // minimising: no zero height
-    EXPECT_EQ(windowView().width, 320);
-    EXPECT_EQ(windowView().height, 1);
+    EXPECT_EQ(app->window.drawable.width, 320);
+    EXPECT_EQ(app->window.drawable.height, 1);
     EXPECT_EQ(app->view.height, 1);
 
     EXPECT_EQ(windowProc(*app, msg(MSG_SYSCOMMAND, SYSCMD_SCREENSAVE)), 0);
