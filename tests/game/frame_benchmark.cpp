@@ -14,6 +14,7 @@
 #include "game/screen_controller.h"
 #include "platform/platform.h"
 #include "tests/test_world.h"
+#include "tests/virtual_clock.h"
 #include "world/world.h"
 
 namespace {
@@ -43,24 +44,13 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-uint32_t clockMs = 0;
-uint32_t readClock() {
-    return clockMs;
-}
-void passTime(uint32_t ms) {
-    clockMs += ms;
-}
-
 Cell& at(int column, int row) {
     return levelGrid.cells[cellIndex(column, row)];
 }
 
 void startPlay() {
     resetGameLogic(testWorld, testSession);
-    FrameHost host;
-    host.tickCount = readClock;
-    host.waitMs = passTime;
-    testHost = host;
+    testHost = virtualClockHost();
     gameState.lives = START_LIVES;
     gameState.screen = SCREEN_PLAY;
     gameState.briefing = 0;

@@ -19,6 +19,7 @@
 #include "platform/data_file.h"
 #include "platform/platform.h"
 #include "tests/test_world.h"
+#include "tests/virtual_clock.h"
 #include "world/level_file.h"
 #include "world/world.h"
 
@@ -59,21 +60,6 @@ namespace {
 
 constexpr int ORDERS = 1000;
 
-uint32_t clockMs = 0;
-uint32_t readClock() {
-    return clockMs;
-}
-void passTime(uint32_t ms) {
-    clockMs += ms;
-}
-
-FrameHost clockHost() {
-    FrameHost host;
-    host.tickCount = readClock;
-    host.waitMs = passTime;
-    return host;
-}
-
 void livePlay() {
     gameState.lives = START_LIVES;
     gameState.screen = SCREEN_PLAY;
@@ -82,7 +68,7 @@ void livePlay() {
 
 bool loadShippedLevel(int n) {
     resetGameLogic(testWorld, testSession);
-    clockMs = 0;
+    virtualClockMs = 0;
     const std::string path =
         std::string(GLIMMER_BUILD_DIR) + "/data/level" + std::to_string(n) + ".map";
     static unsigned char bytes[LEVEL_FILE_SIZE];
@@ -100,7 +86,7 @@ bool loadShippedLevel(int n) {
 // every frame changes some field of 380 squares.
 void everythingMovesBoard() {
     resetGameLogic(testWorld, testSession);
-    clockMs = 0;
+    virtualClockMs = 0;
     for (int i = 0; i < CELL_COUNT; ++i) {
         Cell& c = levelGrid.cells[i];
         c.cellType = CELL_METAL_BALL;
@@ -155,7 +141,7 @@ bool safeOrder(uint8_t key, const FrameHost& host) {
 // `lookAhead`); a bulldozer left with no safe order takes orders back. False when that does not
 // get it out either.
 bool playOrders(uint32_t seed, bool lookAhead) {
-    const FrameHost host = clockHost();
+    const FrameHost host = virtualClockHost();
     uint32_t random = seed;
     int stuck = 0;
     int taken = 0;

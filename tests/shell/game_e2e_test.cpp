@@ -14,6 +14,7 @@
 
 #include "tests/shell/game_run.h"
 #include "tests/shell/picture.h"
+#include "tests/solution_demo.h"
 #include "tests/tool_check.h"
 
 using namespace gamerun;
@@ -247,16 +248,7 @@ TEST_F(GameRun, DeleteKillsTheBulldozerAndSpaceRestartsWithOneLifeFewer) {
 std::string levelOneSolved(int& last) {
     std::ifstream solution(GLIMMER_SOURCE_DIR "/levels/solutions/level01.keys");
     EXPECT_TRUE(solution) << "levels/solutions/level01.keys";
-    std::string keys = "1 ENTER down\n2 ENTER up\n", line;
-    last = 0;
-    while (std::getline(solution, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const size_t space = line.find(' ');
-        const int frame = std::stoi(line.substr(0, space)) + 1;
-        keys += std::to_string(frame) + line.substr(space) + "\n";
-        last = std::max(last, frame);
-    }
-    return keys;
+    return solutionAsDemo(solution, last);
 }
 
 TEST_F(GameRun, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/win32/win32_window.h"
+#include "tests/solution_demo.h"
 
 namespace {
 
@@ -411,15 +412,8 @@ TEST(WindowsGame, HelpAndOptionErrorsReachThePlayerWithoutAConsole) {
 TEST(WindowsGame, TheShippedSolutionOfLevelOnePlayedAsADemoCompletesIt) {
     std::ifstream solution(solutionKeys);
     ASSERT_TRUE(solution) << solutionKeys.string();
-    std::string keys = "1 ENTER down\n2 ENTER up\n", line;
     int last = 0;
-    while (std::getline(solution, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const size_t space = line.find(' ');
-        const int frame = std::stoi(line.substr(0, space)) + 1;
-        keys += std::to_string(frame) + line.substr(space) + "\n";
-        last = std::max(last, frame);
-    }
+    const std::string keys = solutionAsDemo(solution, last);
     ASSERT_GT(last, 2);
     const fs::path demo = fs::temp_directory_path() /
                           ("glimmer_win32_demo_" + std::to_string(GetCurrentProcessId()) + ".keys");
