@@ -1,8 +1,9 @@
 // Taking orders back: the world as it stood at each order the bulldozer took on the level in play
 // (the arrow key that started a drive or a push), so that Z or BACKSPACE can put the board back
 // one order at a time, down to the level's first. Only the newest order point is kept whole; each
-// older one is kept as the fields that differ from the point after it, so a long game costs a few
-// hundred bytes an order. The controller fills it in live play and drops it on every level load.
+// older one is kept as the fields that differ from the point after it, so an order costs one to
+// two hundred bytes on the shipped levels. The controller fills it in live play and drops it on
+// every level load.
 #pragma once
 
 #include <cstddef>

@@ -78,11 +78,24 @@ void popOverlay() {
 }
 
 void drawText(int32_t x, int32_t y, const char* text, float scale) {
-    GLbyte glyphs[TEXT_LIMIT];
+    // The line as one array of quads, glyph k 32 units right of glyph k - 1 before the scale,
+    // drawn at once: a list per glyph with a move after each would make the driver set up as
+    // many small draws as the line has characters.
+    static GLfloat corners[TEXT_LIMIT * 8];
+    static GLfloat sheet[TEXT_LIMIT * 8];
     GLsizei count = 0;
     for (; count < TEXT_LIMIT && text[count] != '\0'; ++count) {
         const auto code = static_cast<unsigned char>(text[count]);
-        glyphs[count] = static_cast<GLbyte>(code < 128 ? glyphIndex[code] : 0);
+        const int g = code < 128 ? glyphIndex[code] : 0;
+        const float s0 = static_cast<float>(g % 8) * 0.125f;
+        const float s1 = s0 + 0.125f;
+        const float t1 = 1.0f - static_cast<float>(g / 8) * 0.125f;
+        const float t0 = t1 - 0.125f;
+        const auto left = static_cast<GLfloat>(32 * count);
+        const GLfloat quad[8] = {left, 0, left + 32, 0, left + 32, 32, left, 32};
+        const GLfloat tex[8] = {s0, t0, s1, t0, s1, t1, s0, t1};
+        std::copy_n(quad, 8, corners + 8 * count);
+        std::copy_n(tex, 8, sheet + 8 * count);
     }
 
     glDisable(GL_LIGHTING);
@@ -92,9 +105,14 @@ void drawText(int32_t x, int32_t y, const char* text, float scale) {
     pushOverlay();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glTranslated(x, y, 0);
-    glListBase(fontBase);
     if (scale != 1.0f) glScalef(scale, scale, scale);
-    glCallLists(count, GL_BYTE, glyphs);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners);
+    glTexCoordPointer(2, GL_FLOAT, 0, sheet);
+    glDrawArrays(GL_QUADS, 0, 4 * count);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
     popOverlay();
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -2,7 +2,8 @@
 # Measures what the picture's size costs, in one run: the --stats work per frame (median) and the
 # processor use at the idle main menu and in play, for a 640 x 480 window and for full screen on
 # screens of 1280 x 960 and 1920 x 1080, each an Xvfb of its own with Mesa's software renderer
-# (llvmpipe), drawn the way the game picks (RENDER=auto) and at the picture's own pixels (native).
+# (llvmpipe), drawn the way the game picks (auto) and at the picture's own pixels (native). The
+# figures depend on the machine and on what else runs on it: the load is printed with them.
 # Usage: bash scripts/measure-display.sh [BUILD_FOLDER] [LEVEL]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,10 +47,15 @@ row() {  # LABEL RENDER ARGS...
   local args=("$@" --mute)
   [ "$render" = auto ] || args+=(--render-size "$render")
   local menu_work play_work menu_cpu play_cpu pid picture
-  menu_work=$("$game" "${args[@]}" --frames 300 --stats 2>/dev/null | median_work "work per frame")
-  "$game" "${args[@]}" --level "$level" --demo "$scratch/play.txt" --frames 400 --stats \
-    2>/dev/null >"$scratch/play-stats"
-  play_work=$(median_work "work per play frame" <"$scratch/play-stats")
+  # The least of three runs' medians: other programs on the machine only ever add to it.
+  menu_work=$(for _ in 1 2 3; do
+    "$game" "${args[@]}" --frames 300 --stats 2>/dev/null | median_work "work per frame"
+  done | sort -g | head -n1)
+  play_work=$(for _ in 1 2 3; do
+    "$game" "${args[@]}" --level "$level" --demo "$scratch/play.txt" --frames 400 --stats \
+      2>/dev/null >"$scratch/play-stats"
+    median_work "work per play frame" <"$scratch/play-stats"
+  done | sort -g | head -n1)
   picture=$(sed -n 's/^picture: //p' "$scratch/play-stats")
   "$game" "${args[@]}" 2>/dev/null &
   pid=$!
@@ -67,7 +73,8 @@ row() {  # LABEL RENDER ARGS...
 }
 
 pictures=()
-echo "level $level; work per frame in ms (median of --stats), CPU in % of one core over 5 s"
+echo "level $level, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); work per frame in ms (the least"
+echo "median of --stats over three runs), CPU in % of one core over 5 s"
 echo "| window                   | drawn   | menu ms  | play ms  | menu CPU | play CPU |"
 echo "|--------------------------|---------|----------|----------|----------|----------|"
 start_server 1024x768

@@ -1,22 +1,42 @@
 // The text printer's glyph look-up without a window, so that the sanitizer build runs it too: this
-// program's own glCallLists takes the place of the driver's and keeps the glyph numbers drawText
-// hands over. With no rendering context current, every other OpenGL call does nothing.
+// program's own glTexCoordPointer and glDrawArrays take the place of the driver's, and read the
+// glyph of each quad back from its corner in the font sheet. With no rendering context current,
+// every other OpenGL call does nothing.
 #include "render/text.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 std::vector<int> calledGlyphs;
+const GLfloat* sheetCorners = nullptr;
+}  // namespace
+
+extern "C" void GLAPIENTRY glTexCoordPointer(GLint size, GLenum type, GLsizei stride,
+                                             const GLvoid* pointer) {
+    ASSERT_EQ(size, 2);
+    ASSERT_EQ(type, static_cast<GLenum>(GL_FLOAT));
+    ASSERT_EQ(stride, 0);
+    sheetCorners = static_cast<const GLfloat*>(pointer);
 }
 
-extern "C" void GLAPIENTRY glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
-    ASSERT_EQ(type, static_cast<GLenum>(GL_BYTE));
-    const auto* glyphs = static_cast<const GLbyte*>(lists);
-    calledGlyphs.assign(glyphs, glyphs + n);
+extern "C" void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    ASSERT_EQ(mode, static_cast<GLenum>(GL_QUADS));
+    ASSERT_EQ(first, 0);
+    ASSERT_EQ(count % 4, 0);
+    calledGlyphs.clear();
+    for (GLsizei quad = 0; quad < count / 4; ++quad) {
+        // The first corner is the glyph's bottom left: column s * 8, row (1 - t) * 8 - 1.
+        const GLfloat s = sheetCorners[8 * quad];
+        const GLfloat t = sheetCorners[8 * quad + 1];
+        const int column = static_cast<int>(std::lround(s * 8));
+        const int row = static_cast<int>(std::lround((1.0f - t) * 8)) - 1;
+        calledGlyphs.push_back(column + 8 * row);
+    }
 }
 
 namespace {

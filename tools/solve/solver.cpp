@@ -14,6 +14,7 @@
 #include "game/play_frame.h"
 #include "game/play_session.h"
 #include "platform/platform.h"
+#include "world/step_world.h"
 #include "world/wrap_add.h"
 
 namespace solve {
@@ -394,9 +395,11 @@ struct Worker {
     std::vector<uint16_t> exploding;  // explosions going on, each a timer in its own square
     int dozerLooks = 0;
     int dozerLooksAfter = 0;
-    bool heating = false;            // the beam heats something
-    bool childHeats = false;         // the beam heats something during the computed order
-    std::bitset<CELL_COUNT> looked;  // the squares the beam looks at
+    bool heating = false;                 // the beam heats something
+    bool burning = false;                 // a fuse burns or is about to be lit
+    bool childHeats = false;              // the beam heats something during the computed order
+    std::bitset<CELL_COUNT> looked;       // the squares the beam looks at
+    std::bitset<CELL_COUNT> lookedAfter;  // the same once the bulldozer has moved
     std::vector<std::pair<uint16_t, uint16_t>> looksAfter;  // the trace once the bulldozer moved
     std::vector<Heat> heats;
     std::vector<Cell> coastCells;   // the heated squares and the bulldozer's, frame by frame
@@ -418,21 +421,29 @@ struct Worker {
     uint64_t faults = 0;    // computed orders that playing contradicted (checked runs only)
 };
 
-// A square's endurance after `frames` frames in which the beam heats it `before` times each up to
-// frame `arrival` and `after` times each from then on, and the simulation step lets it regain, as
-// the trace and the step give it: false when it would fall
-// to zero or below, which lights a fuse.
-bool heatedFor(const Cell& c, int frames, int before, int after, int arrival, int32_t& endurance) {
-    endurance = c.endurance;
+// One frame of a still square's heat, as the trace and the simulation step give it: the beam
+// heats it `looks` times, it regains endurance, a fuse is lit when none is left and burns down.
+// False when the fuse burns out: the square explodes in this frame.
+bool heatFrame(Cell& c, int looks) {
+    for (int k = 0; k < looks; ++k) {
+        const bool heats = c.cellType == CELL_BALLOON || c.enduranceMax != 0;
+        if (heats && c.endurance > 0) c.endurance -= 2;
+    }
+    if (c.enduranceMax == 0) return true;
+    if (c.endurance < c.enduranceMax) c.endurance = wrapAdd(c.endurance, c.enduranceRegen);
+    if (c.endurance <= 0 && c.fuse == 0.0f) c.fuse = FUSE_LENGTH;
+    if (c.fuse > 0.0f) {
+        c.fuse -= FUSE_DECREMENT;
+        if (c.fuse <= 0.0f) return false;
+    }
+    return true;
+}
+
+// `frames` of them, the beam heating the square `before` times a frame up to frame `arrival` and
+// `after` times from then on: false when it explodes on the way.
+bool heatedFor(Cell& c, int frames, int before, int after, int arrival) {
     for (int f = 1; f <= frames; ++f) {
-        const int looks = f <= arrival ? before : after;
-        for (int k = 0; k < looks; ++k) {
-            const bool heats = c.cellType == CELL_BALLOON || c.enduranceMax != 0;
-            if (heats && endurance > 0) endurance -= 2;
-        }
-        if (c.enduranceMax == 0) continue;
-        if (endurance < c.enduranceMax) endurance = wrapAdd(endurance, c.enduranceRegen);
-        if (endurance <= 0) return false;
+        if (!heatFrame(c, f <= arrival ? before : after)) return false;
     }
     return true;
 }
@@ -640,6 +651,7 @@ class Search {
         worker.exploding.clear();
         worker.dozerLooks = 0;
         worker.heating = false;
+        worker.burning = false;
         for (int i = 0; i < CELL_COUNT; ++i) {
             const Cell& c = w.grid.cells[i];
             if (c.motion != MOTION_REST) return false;
@@ -652,14 +664,14 @@ class Search {
                 (bits(c.slideX) | bits(c.slideY) | bits(c.velX) | bits(c.velY)) != 0) {
                 return false;
             }
-            bool regaining = false;
+            bool changes = false;
             if (c.enduranceMax != 0) {
-                if (bits(c.fuse) != 0 || c.endurance <= 0) return false;
-                regaining = c.endurance < c.enduranceMax && c.enduranceRegen != 0;
-                // A square that loses endurance by itself might light its fuse later on.
-                if (regaining && c.enduranceRegen < 0) return false;
+                // A fuse burning, or about to be lit: a timer in the square, until it explodes.
+                const bool burns = bits(c.fuse) != 0 || c.endurance <= 0;
+                worker.burning = worker.burning || burns;
+                changes = burns || (c.endurance < c.enduranceMax && c.enduranceRegen != 0);
             }
-            if (regaining && i != dozerIndex) {
+            if (changes && i != dozerIndex) {
                 worker.changing.push_back({static_cast<uint16_t>(i), 0});
             }
             if ((c.cellType == CELL_BALLOON || c.enduranceMax != 0) && c.endurance > 0) {
@@ -693,18 +705,36 @@ class Search {
             }
         }
         if (lit) return false;
-        // Every node's square, and the square ahead of it toward its exit side: each node was
-        // the tail of the trace once, and the trace read the square ahead of it.
+        markLooked(w, worker.looked);
+        return heatsCounted(w, worker.looked);
+    }
+
+    // The squares the beam, as last traced in the world, looks at: every node's square, and the
+    // square ahead of it toward its exit side (each node was the tail of the trace once, and the
+    // trace read the square ahead of it).
+    static void markLooked(const World& w, std::bitset<CELL_COUNT>& looked) {
         constexpr int SIDE_DX[5] = {0, +1, 0, -1, 0};
         constexpr int SIDE_DY[5] = {0, 0, +1, 0, -1};
         const auto mark = [&](int column, int row) {
-            if (onBoard(column, row))
-                worker.looked.set(static_cast<size_t>(cellIndex(column, row)));
+            if (onBoard(column, row)) looked.set(static_cast<size_t>(cellIndex(column, row)));
         };
         for (const BeamNode* n = w.beam.firstNode; n != nullptr; n = n->nextNode) {
             const int side = static_cast<unsigned>(n->exitSide) <= 4u ? n->exitSide : 0;
             mark(n->column, n->row);
             mark(n->column + SIDE_DX[side], n->row + SIDE_DY[side]);
+        }
+    }
+
+    // Whether the heat each looked-at square takes per frame is known: the trace heats only a
+    // square with endurance left, so for one without, how often the beam looks at it is not
+    // told by what the trace took (and it may regain and be heated again).
+    static bool heatsCounted(const World& w, const std::bitset<CELL_COUNT>& looked) {
+        for (int i = 0; i < CELL_COUNT; ++i) {
+            const Cell& c = w.grid.cells[i];
+            if (looked.test(static_cast<size_t>(i)) &&
+                (c.cellType == CELL_BALLOON || c.enduranceMax != 0) && c.endurance <= 0) {
+                return false;
+            }
         }
         return true;
     }
@@ -758,6 +788,11 @@ class Search {
             } else {
                 worker.looksAfter.emplace_back(i, looks);
             }
+        }
+        if (kept) {
+            worker.lookedAfter.reset();
+            markLooked(w, worker.lookedAfter);
+            kept = heatsCounted(w, worker.lookedAfter);
         }
         w.grid.cells[to] = Cell{};
         w.grid.cells[from] = dozer;
@@ -813,7 +848,7 @@ class Search {
         for (uint16_t i : worker.exploding) change(i, blastAfter(worker, w.grid.cells[i], frames));
         for (const Heat& k : worker.heats) {
             Cell c = w.grid.cells[k.index];
-            if (!heatedFor(c, frames, k.before, k.after, arrival, c.endurance)) return false;
+            if (!heatedFor(c, frames, k.before, k.after, arrival)) return false;
             change(k.index, c);
         }
         const Cell dozer = w.grid.cells[from];
@@ -824,8 +859,15 @@ class Search {
         } else {
             moved.slideX = moved.slideY = moved.velX = moved.velY = 0.0f;
         }
-        if (!heatedFor(dozer, frames, worker.dozerLooks, dozerAfter, arrival, moved.endurance))
+        // The step skips the fuse of an object in the frame it moves on: a bulldozer with its
+        // fuse lit is played.
+        Cell heated = dozer;
+        if (!heatedFor(heated, frames, worker.dozerLooks, dozerAfter, arrival) ||
+            bits(heated.fuse) != 0) {
             return false;
+        }
+        moved.endurance = heated.endurance;
+        moved.fuse = heated.fuse;
         if (to != from) change(from, Cell{});
         change(to, moved);
         hash += flagsHash(w.state, column, row) - flagsHash(w.state, w.dozer.column, w.dozer.row);
@@ -927,9 +969,9 @@ class Search {
         ++worker.computed;
         uint32_t lastSecondTick = session.lastSecondTick;
         advanceClocks(w.state, lastSecondTick, step.startFrame, step.endFrame);
-        // With the beam heating, a balloon short of its endurance might yet burst while the
-        // world plays on by itself, as after a played order.
-        const bool coasts = worker.childHeats && !quiet(w);
+        // A balloon short of its endurance or a burning fuse might yet complete the level while
+        // the world plays on by itself, as after a played order.
+        const bool coasts = !quiet(w);
         const bool seen = visited_.contains(hash);
         bool goal = false;
         if (coasts && (!seen || options_.checkShortcuts)) {
@@ -967,7 +1009,7 @@ class Search {
     // playing on by itself with every key up, as completesByItself plays it: true when that
     // completes the level, with the frame it does. Frames in which the board stays still are
     // computed as the order's were (the beam on the path of the board as it now stands); from
-    // the frame in which a fuse would be lit on, the frames are played.
+    // the frame in which a fuse burns out on, the frames are played.
     bool coastStill(Worker& worker, const Step& step, int& completedFrame) const {
         const World& w = worker.base;
         const Cell& dozer = *w.dozer.cell();
@@ -992,28 +1034,28 @@ class Search {
         const size_t count = worker.heats.size();
         int n = 1;
         for (; n <= options_.coastFrames; ++n) {
-            bool lit = false;
+            bool burnsOut = false;
+            bool burning = false;
             bool balloonShort = shortForGood;
             for (size_t k = 0; k <= count; ++k) {
                 Cell& c = worker.coastCells[k];
                 const int looks = k < count ? worker.heats[k].after : worker.dozerLooksAfter;
-                int32_t endurance = c.endurance;
-                lit = lit || !heatedFor(c, 1, looks, looks, 1, endurance);
-                c.endurance = endurance;
+                burnsOut = burnsOut || !heatFrame(c, looks);
+                burning = burning || (c.enduranceMax != 0 && c.fuse > 0.0f);
                 balloonShort = balloonShort || (c.cellType == CELL_BALLOON && c.enduranceMax != 0 &&
-                                                endurance < c.enduranceMax);
+                                                c.endurance < c.enduranceMax);
             }
-            if (lit) break;
+            if (burnsOut) break;
             bool exploding = false;
             for (Cell& c : worker.coastBlasts) {
                 if (c.cellType != CELL_EXPLOSION) continue;
                 c = blastAfter(worker, c, 1);
                 exploding = exploding || c.cellType == CELL_EXPLOSION;
             }
-            if (!exploding && !balloonShort) return false;  // quiet: nothing more on its way
+            if (!exploding && !burning && !balloonShort) return false;  // quiet
         }
         if (n > options_.coastFrames) return false;
-        // Frame n lights a fuse: the world as frame n - 1 left it, played on from frame n.
+        // Something explodes in frame n: the world as frame n - 1 left it, played on from frame n.
         World& c = worker.coast;
         c = w;
         if (n > 1) {
@@ -1021,13 +1063,14 @@ class Search {
             // again up to frame n - 1.
             for (size_t k = 0; k < count; ++k) {
                 Cell cell = w.grid.cells[worker.heats[k].index];
-                heatedFor(cell, n - 1, worker.heats[k].after, worker.heats[k].after, n - 1,
-                          cell.endurance);
+                heatedFor(cell, n - 1, worker.heats[k].after, worker.heats[k].after, n - 1);
                 c.grid.cells[worker.heats[k].index] = cell;
             }
             Cell& b = c.grid.cells[cellIndex(c.dozer.column, c.dozer.row)];
-            heatedFor(dozer, n - 1, worker.dozerLooksAfter, worker.dozerLooksAfter, n - 1,
-                      b.endurance);
+            Cell heated = dozer;
+            heatedFor(heated, n - 1, worker.dozerLooksAfter, worker.dozerLooksAfter, n - 1);
+            b.endurance = heated.endurance;
+            b.fuse = heated.fuse;
             for (uint16_t i : worker.exploding) {
                 if (w.grid.cells[i].cellType == CELL_EXPLOSION)
                     c.grid.cells[i] = blastAfter(worker, w.grid.cells[i], n - 1);
@@ -1057,7 +1100,8 @@ class Search {
             const Drive* drive = nullptr;
             const Shortcut shortcut =
                 boardStill ? shortcutFor(worker, order, drive) : Shortcut::PLAYED;
-            if (shortcut == Shortcut::REFUSED && !options_.checkShortcuts) continue;
+            if (shortcut == Shortcut::REFUSED && !options_.checkShortcuts && !worker.burning)
+                continue;
             if (shortcut == Shortcut::COMPUTED && keepComputed(worker, st, step, drive, base, out))
                 continue;
             worker.trial = worker.base;
@@ -1068,7 +1112,11 @@ class Search {
             if (shortcut == Shortcut::TO_LEARN) {
                 learn(worker, st, order, r, step, arrival, base, session);
             }
-            if (shortcut == Shortcut::REFUSED && r != OrderResult::REFUSED) ++worker.faults;
+            // An arrow that only turns the bulldozer leaves no child, whether or not it dies.
+            if (shortcut == Shortcut::REFUSED &&
+                (r == OrderResult::TAKEN || r == OrderResult::COMPLETED)) {
+                ++worker.faults;
+            }
             if (r == OrderResult::REFUSED || r == OrderResult::DEAD) continue;
             const uint64_t hash = stateHash(worker.trial);
             if (r == OrderResult::TAKEN && visited_.contains(hash)) continue;
