@@ -379,6 +379,19 @@ bool canStart(const World& w, Order order) {
            w.grid.cells[cellIndex(column + dx, row + dy)].cellType == CELL_EMPTY;
 }
 
+// What changes from frame to frame on a still board: the squares the beam heats if it looks at
+// them, with their endurance before the trace; the squares whose endurance or fuse changes
+// (heated, regaining, burning), the bulldozer's apart; how often the beam heats the bulldozer.
+struct Stillness {
+    std::vector<std::pair<uint16_t, int32_t>> heatable;
+    std::vector<Changing> changing;
+    std::vector<uint16_t> exploding;  // explosions going on, each a timer in its own square
+    int dozerLooks = 0;
+    bool heating = false;            // the beam heats something
+    bool burning = false;            // a fuse burns or is about to be lit
+    std::bitset<CELL_COUNT> looked;  // the squares the beam looks at
+};
+
 // The worlds and the learnt drives of one expanding thread.
 struct Worker {
     World base;   // the state being expanded
@@ -387,23 +400,14 @@ struct Worker {
     // The squares of base that may differ from the start's (those of the last state restored).
     std::vector<uint16_t> touched;
     std::vector<uint16_t> candidates;
-    // On a still board: the squares the beam heats if it looks at them, with their endurance
-    // before the trace; the squares whose endurance changes from frame to frame (heated or
-    // regaining), the bulldozer's apart; how often the beam heats the bulldozer.
-    std::vector<std::pair<uint16_t, int32_t>> heatable;
-    std::vector<Changing> changing;
-    std::vector<uint16_t> exploding;  // explosions going on, each a timer in its own square
-    int dozerLooks = 0;
+    Stillness now;    // the base world's
+    Stillness later;  // the coast's
     int dozerLooksAfter = 0;
-    bool heating = false;                 // the beam heats something
-    bool burning = false;                 // a fuse burns or is about to be lit
     bool childHeats = false;              // the beam heats something during the computed order
-    std::bitset<CELL_COUNT> looked;       // the squares the beam looks at
-    std::bitset<CELL_COUNT> lookedAfter;  // the same once the bulldozer has moved
+    std::bitset<CELL_COUNT> lookedAfter;  // the squares the beam looks at once the bulldozer moved
     std::vector<std::pair<uint16_t, uint16_t>> looksAfter;  // the trace once the bulldozer moved
     std::vector<Heat> heats;
-    std::vector<Cell> coastCells;   // the heated squares and the bulldozer's, frame by frame
-    std::vector<Cell> coastBlasts;  // the explosions, frame by frame
+    std::vector<Cell> coastCells;  // the changing squares and the bulldozer's, one frame on
     // A computed child's squares as the parent had them, to put back.
     std::vector<std::pair<uint16_t, Cell>> undo;
     std::vector<Drive> drives;
@@ -638,27 +642,26 @@ class Search {
     // board as it stands until the bulldozer enters the next square, and of the board with it
     // moved from then on. Traces the beam on the base world to find the squares it looks at
     // and how often it heats each.
-    bool still(Worker& worker) const {
-        World& w = worker.base;
+    bool still(World& w, Stillness& now) const {
         const GameState& g = w.state;
         if (!options_.shortcuts || g.screen != SCREEN_PLAY || g.briefing != 0 || g.dead != 0 ||
             g.completed != 0 || !settled(w) || w.dozer.cell()->param == ROLL_ON) {
             return false;
         }
         const int dozerIndex = cellIndex(w.dozer.column, w.dozer.row);
-        worker.heatable.clear();
-        worker.changing.clear();
-        worker.exploding.clear();
-        worker.dozerLooks = 0;
-        worker.heating = false;
-        worker.burning = false;
+        now.heatable.clear();
+        now.changing.clear();
+        now.exploding.clear();
+        now.dozerLooks = 0;
+        now.heating = false;
+        now.burning = false;
         for (int i = 0; i < CELL_COUNT; ++i) {
             const Cell& c = w.grid.cells[i];
             if (c.motion != MOTION_REST) return false;
             if (c.cellType == CELL_EXPLOSION) {
                 // An explosion with a heat capacity would also burn a fuse of its own.
                 if (c.enduranceMax != 0) return false;
-                worker.exploding.push_back(static_cast<uint16_t>(i));
+                now.exploding.push_back(static_cast<uint16_t>(i));
             }
             if (i != dozerIndex &&
                 (bits(c.slideX) | bits(c.slideY) | bits(c.velX) | bits(c.velY)) != 0) {
@@ -668,45 +671,45 @@ class Search {
             if (c.enduranceMax != 0) {
                 // A fuse burning, or about to be lit: a timer in the square, until it explodes.
                 const bool burns = bits(c.fuse) != 0 || c.endurance <= 0;
-                worker.burning = worker.burning || burns;
+                now.burning = now.burning || burns;
                 changes = burns || (c.endurance < c.enduranceMax && c.enduranceRegen != 0);
             }
             if (changes && i != dozerIndex) {
-                worker.changing.push_back({static_cast<uint16_t>(i), 0});
+                now.changing.push_back({static_cast<uint16_t>(i), 0});
             }
             if ((c.cellType == CELL_BALLOON || c.enduranceMax != 0) && c.endurance > 0) {
-                worker.heatable.emplace_back(static_cast<uint16_t>(i), c.endurance);
+                now.heatable.emplace_back(static_cast<uint16_t>(i), c.endurance);
             }
         }
-        worker.looked.reset();
+        now.looked.reset();
         if (g.turretGone != 0) return true;
         w.beam.resetBeam();
         w.beam.traceBeam();
         // What the trace took from each square it heated: two for each time it looked at it,
         // as long as the square kept some endurance.
         bool lit = false;
-        for (const auto& [i, endurance] : worker.heatable) {
+        for (const auto& [i, endurance] : now.heatable) {
             const int32_t left = w.grid.cells[i].endurance;
             w.grid.cells[i].endurance = endurance;
             uint16_t looks = 0;
             lit = lit || !looksFrom(endurance, left, looks);
             if (looks == 0) continue;
-            worker.heating = true;
+            now.heating = true;
             if (i == dozerIndex) {
-                worker.dozerLooks = looks;
+                now.dozerLooks = looks;
                 continue;
             }
-            auto it = std::find_if(worker.changing.begin(), worker.changing.end(),
+            auto it = std::find_if(now.changing.begin(), now.changing.end(),
                                    [&](const Changing& c) { return c.index == i; });
-            if (it == worker.changing.end()) {
-                worker.changing.push_back({i, looks});
+            if (it == now.changing.end()) {
+                now.changing.push_back({i, looks});
             } else {
                 it->looks = looks;
             }
         }
         if (lit) return false;
-        markLooked(w, worker.looked);
-        return heatsCounted(w, worker.looked);
+        markLooked(w, now.looked);
+        return heatsCounted(w, now.looked);
     }
 
     // The squares the beam, as last traced in the world, looks at: every node's square, and the
@@ -776,7 +779,7 @@ class Search {
         w.beam.resetBeam();
         w.beam.traceBeam();
         bool kept = true;
-        for (const auto& [i, endurance] : worker.heatable) {
+        for (const auto& [i, endurance] : worker.now.heatable) {
             const int at = i == from ? to : i;
             const int32_t left = w.grid.cells[at].endurance;
             w.grid.cells[at].endurance = endurance;
@@ -814,13 +817,13 @@ class Search {
         const int row = w.dozer.row + (driven != nullptr ? ORDER_DY[order] : 0);
         const int to = cellIndex(column, row);
         // The beam's path changes with the bulldozer's move only if it looks at either square.
-        const bool pathMoves = to != from && (worker.looked.test(static_cast<size_t>(from)) ||
-                                              worker.looked.test(static_cast<size_t>(to)));
+        const bool pathMoves = to != from && (worker.now.looked.test(static_cast<size_t>(from)) ||
+                                              worker.now.looked.test(static_cast<size_t>(to)));
         worker.heats.clear();
-        for (const Changing& k : worker.changing) {
+        for (const Changing& k : worker.now.changing) {
             worker.heats.push_back({k.index, k.looks, pathMoves ? uint16_t{0} : k.looks});
         }
-        int dozerAfter = worker.dozerLooks;
+        int dozerAfter = worker.now.dozerLooks;
         if (pathMoves) {
             if (!traceMoved(worker, from, to)) return false;
             dozerAfter = worker.dozerLooksAfter;
@@ -837,7 +840,7 @@ class Search {
             arrival = frames;
         }
         worker.dozerLooksAfter = dozerAfter;
-        worker.childHeats = worker.heating || dozerAfter != 0 || !worker.looksAfter.empty();
+        worker.childHeats = worker.now.heating || dozerAfter != 0 || !worker.looksAfter.empty();
         const auto change = [&](int i, const Cell& now) {
             worker.undo.emplace_back(static_cast<uint16_t>(i), w.grid.cells[i]);
             hash += cellHash(i, now) - cellHash(i, w.grid.cells[i]);
@@ -845,7 +848,8 @@ class Search {
         };
         // Explosions play out in their own squares; the heated squares lose endurance and
         // regain it frame by frame.
-        for (uint16_t i : worker.exploding) change(i, blastAfter(worker, w.grid.cells[i], frames));
+        for (uint16_t i : worker.now.exploding)
+            change(i, blastAfter(worker, w.grid.cells[i], frames));
         for (const Heat& k : worker.heats) {
             Cell c = w.grid.cells[k.index];
             if (!heatedFor(c, frames, k.before, k.after, arrival)) return false;
@@ -862,7 +866,7 @@ class Search {
         // The step skips the fuse of an object in the frame it moves on: a bulldozer with its
         // fuse lit is played.
         Cell heated = dozer;
-        if (!heatedFor(heated, frames, worker.dozerLooks, dozerAfter, arrival) ||
+        if (!heatedFor(heated, frames, worker.now.dozerLooks, dozerAfter, arrival) ||
             bits(heated.fuse) != 0) {
             return false;
         }
@@ -975,7 +979,15 @@ class Search {
         const bool seen = visited_.contains(hash);
         bool goal = false;
         if (coasts && (!seen || options_.checkShortcuts)) {
-            goal = coastStill(worker, step, step.completedFrame);
+            // The session as the order leaves it: its key down.
+            PlaySession after;
+            after.lastSecondTick = lastSecondTick;
+            const uint8_t key = step.order == ORDER_WAIT ? 0 : ORDER_KEYS[step.order];
+            if (key != 0) {
+                after.keys.keys[key] = 1;
+                after.keys.prevKeys[key] = 1;
+            }
+            goal = coastOn(worker, w, after, step, key, step.completedFrame);
         }
         if (options_.checkShortcuts) {
             Step playedStep = step;
@@ -1005,92 +1017,103 @@ class Search {
         return true;
     }
 
-    // After an order computed on a still board (the base world holds its child), the world
-    // playing on by itself with every key up, as completesByItself plays it: true when that
-    // completes the level, with the frame it does. Frames in which the board stays still are
-    // computed as the order's were (the beam on the path of the board as it now stands); from
-    // the frame in which a fuse burns out on, the frames are played.
-    bool coastStill(Worker& worker, const Step& step, int& completedFrame) const {
-        const World& w = worker.base;
-        const Cell& dozer = *w.dozer.cell();
-        // Endurance and explosions frame by frame: the squares the beam heats or that regain,
-        // then the bulldozer's.
-        worker.coastCells.clear();
-        for (const Heat& k : worker.heats) worker.coastCells.push_back(w.grid.cells[k.index]);
-        worker.coastCells.push_back(dozer);
-        worker.coastBlasts.clear();
-        for (uint16_t i : worker.exploding) worker.coastBlasts.push_back(w.grid.cells[i]);
+    // After an order, the world playing on by itself with every key up (`after` is the session
+    // as the order left it, its key still down), as completesByItself plays it: true when that
+    // completes the level, with the frame it does. While the board is still, its frames are
+    // worked out as an order's are (the beam on the path of the board as it stands); a frame in
+    // which a fuse burns out, and every frame of a board that is not still, is played.
+    bool coastOn(Worker& worker, const World& child, const PlaySession& after, const Step& step,
+                 uint8_t heldKey, int& completedFrame) const {
+        if (quiet(child)) return false;
+        World& c = worker.coast;
+        c = child;
+        PlaySession session = after;
+        sim::KeyEvent release[1];
+        size_t releases = 0;
+        if (heldKey != 0)
+            release[releases++] = {.frame = step.endFrame + 1, .code = heldKey, .down = false};
+        const std::vector<sim::KeyEvent> keys(release, release + releases);
+        size_t next = 0;
+        Stillness& now = worker.later;
+        for (int n = 1; n <= options_.coastFrames; ++n) {
+            if (still(c, now)) {
+                n = coastStill(worker, c, now, n);
+                if (n == 0) return false;  // quiet, or the budget spent
+                // The frames before frame n went by with every key up.
+                if (n > 1 && heldKey != 0) {
+                    session.keys.keys[heldKey] = 0;
+                    session.keys.prevKeys[heldKey] = 0;
+                    next = keys.size();
+                }
+            }
+            const int frame = step.endFrame + n;
+            sim::runFrame(c, session, host_, keys, next, frame);
+            if (c.state.dead != 0) return false;
+            if (c.state.completed != 0) {
+                completedFrame = frame;
+                return true;
+            }
+            if (quiet(c)) return false;
+        }
+        return false;
+    }
+
+    // Frames n, n + 1, ... of a coast on a still board, worked out on `c` as long as nothing
+    // burns out: the frame that has to be played (c as the frame before left it), or 0 when the
+    // world has become quiet first or the coast's frames are spent.
+    int coastStill(Worker& worker, World& c, const Stillness& now, int n) const {
+        const Cell* dozer = c.dozer.cell();
+        const int dozerIndex = cellIndex(c.dozer.column, c.dozer.row);
         // A balloon short of its endurance that neither regains nor is heated keeps the world
         // from being quiet all along.
         bool shortForGood = false;
         for (int i = 0; i < CELL_COUNT; ++i) {
-            const Cell& c = w.grid.cells[i];
-            if (c.cellType != CELL_BALLOON || c.enduranceMax == 0 || c.endurance >= c.enduranceMax)
+            const Cell& b = c.grid.cells[i];
+            if (b.cellType != CELL_BALLOON || b.enduranceMax == 0 || b.endurance >= b.enduranceMax)
                 continue;
             shortForGood =
-                shortForGood || std::none_of(worker.heats.begin(), worker.heats.end(),
-                                             [&](const Heat& h) { return h.index == i; });
+                shortForGood ||
+                (i != dozerIndex && std::none_of(now.changing.begin(), now.changing.end(),
+                                                 [&](const Changing& h) { return h.index == i; }));
         }
-        const size_t count = worker.heats.size();
-        int n = 1;
+        std::vector<Cell>& next = worker.coastCells;
         for (; n <= options_.coastFrames; ++n) {
+            next.clear();
             bool burnsOut = false;
             bool burning = false;
             bool balloonShort = shortForGood;
-            for (size_t k = 0; k <= count; ++k) {
-                Cell& c = worker.coastCells[k];
-                const int looks = k < count ? worker.heats[k].after : worker.dozerLooksAfter;
-                burnsOut = burnsOut || !heatFrame(c, looks);
-                burning = burning || (c.enduranceMax != 0 && c.fuse > 0.0f);
-                balloonShort = balloonShort || (c.cellType == CELL_BALLOON && c.enduranceMax != 0 &&
-                                                c.endurance < c.enduranceMax);
-            }
-            if (burnsOut) break;
+            const auto frame = [&](const Cell& from, int looks) {
+                Cell k = from;
+                burnsOut = burnsOut || !heatFrame(k, looks);
+                burning = burning || (k.enduranceMax != 0 && k.fuse > 0.0f);
+                balloonShort = balloonShort || (k.cellType == CELL_BALLOON && k.enduranceMax != 0 &&
+                                                k.endurance < k.enduranceMax);
+                next.push_back(k);
+            };
+            for (const Changing& h : now.changing) frame(c.grid.cells[h.index], h.looks);
+            frame(*dozer, now.dozerLooks);
+            if (burnsOut) return n;
+            // Nothing burns out: the frame goes in.
+            for (size_t k = 0; k < now.changing.size(); ++k)
+                c.grid.cells[now.changing[k].index] = next[k];
+            c.grid.cells[dozerIndex] = next.back();
             bool exploding = false;
-            for (Cell& c : worker.coastBlasts) {
-                if (c.cellType != CELL_EXPLOSION) continue;
-                c = blastAfter(worker, c, 1);
-                exploding = exploding || c.cellType == CELL_EXPLOSION;
+            for (uint16_t i : now.exploding) {
+                Cell& e = c.grid.cells[i];
+                if (e.cellType != CELL_EXPLOSION) continue;
+                e = blastAfter(worker, e, 1);
+                exploding = exploding || e.cellType == CELL_EXPLOSION;
             }
-            if (!exploding && !burning && !balloonShort) return false;  // quiet
+            if (!exploding && !burning && !balloonShort) return 0;  // quiet
         }
-        if (n > options_.coastFrames) return false;
-        // Something explodes in frame n: the world as frame n - 1 left it, played on from frame n.
-        World& c = worker.coast;
-        c = w;
-        if (n > 1) {
-            // The cells as they stood before frame n: one frame back is not kept, so step them
-            // again up to frame n - 1.
-            for (size_t k = 0; k < count; ++k) {
-                Cell cell = w.grid.cells[worker.heats[k].index];
-                heatedFor(cell, n - 1, worker.heats[k].after, worker.heats[k].after, n - 1);
-                c.grid.cells[worker.heats[k].index] = cell;
-            }
-            Cell& b = c.grid.cells[cellIndex(c.dozer.column, c.dozer.row)];
-            Cell heated = dozer;
-            heatedFor(heated, n - 1, worker.dozerLooksAfter, worker.dozerLooksAfter, n - 1);
-            b.endurance = heated.endurance;
-            b.fuse = heated.fuse;
-            for (uint16_t i : worker.exploding) {
-                if (w.grid.cells[i].cellType == CELL_EXPLOSION)
-                    c.grid.cells[i] = blastAfter(worker, w.grid.cells[i], n - 1);
-            }
-        }
-        // The order's key is down until the first frame after it.
-        PlaySession session;
-        const uint8_t key = step.order == ORDER_WAIT ? 0 : ORDER_KEYS[step.order];
-        if (n == 1 && key != 0) {
-            session.keys.keys[key] = 1;
-            session.keys.prevKeys[key] = 1;
-        }
-        return playsOn(c, session, host_, step, key, n, options_, completedFrame);
+        return 0;
     }
 
     void expandState(Worker& worker, const State& st, Arena& out) const {
         PlaySession base;
         restore(worker, base, st, frontier_);
         const bool canDrive = settled(worker.base);
-        const bool boardStill = still(worker);
+        const bool boardStill = still(worker.base, worker.now);
         for (int o = 0; o < ORDER_COUNT; ++o) {
             const Order order = static_cast<Order>(o);
             if (order == ORDER_WAIT ? options_.waitFrames <= 0 : !canDrive) continue;
@@ -1100,7 +1123,7 @@ class Search {
             const Drive* drive = nullptr;
             const Shortcut shortcut =
                 boardStill ? shortcutFor(worker, order, drive) : Shortcut::PLAYED;
-            if (shortcut == Shortcut::REFUSED && !options_.checkShortcuts && !worker.burning)
+            if (shortcut == Shortcut::REFUSED && !options_.checkShortcuts && !worker.now.burning)
                 continue;
             if (shortcut == Shortcut::COMPUTED && keepComputed(worker, st, step, drive, base, out))
                 continue;
@@ -1122,9 +1145,19 @@ class Search {
             if (r == OrderResult::TAKEN && visited_.contains(hash)) continue;
             int completedFrame = step.endFrame;
             const uint8_t key = order == ORDER_WAIT ? 0 : ORDER_KEYS[order];
-            const bool goal = r == OrderResult::COMPLETED ||
-                              completesByItself(worker.trial, session, host_, step, key, options_,
-                                                completedFrame, worker.coast);
+            bool goal = r == OrderResult::COMPLETED;
+            if (!goal && options_.shortcuts) {
+                goal = coastOn(worker, worker.trial, session, step, key, completedFrame);
+                if (options_.checkShortcuts) {
+                    int playedFrame = step.endFrame;
+                    const bool played = completesByItself(worker.trial, session, host_, step, key,
+                                                          options_, playedFrame, worker.coast);
+                    if (played != goal || (goal && playedFrame != completedFrame)) ++worker.faults;
+                }
+            } else if (!goal) {
+                goal = completesByItself(worker.trial, session, host_, step, key, options_,
+                                         completedFrame, worker.coast);
+            }
             step.completedFrame = completedFrame;
             keep(out, hash, worker.trial, session.lastSecondTick, st, step, goal, nullptr);
         }
