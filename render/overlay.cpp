@@ -5,6 +5,7 @@
 #include "render/model.h"
 #include "render/opengl.h"
 #include "render/text.h"
+#include "render/textures.h"
 #include "world/world.h"
 
 namespace {}  // namespace

@@ -7,6 +7,7 @@
 #include "render/opengl.h"
 #include "render/render_state.h"
 #include "render/text.h"
+#include "render/textures.h"
 #include "screens/screen_text.h"
 #include "shell/game_app.h"
 #include "shell/game_window.h"

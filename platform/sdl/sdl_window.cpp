@@ -179,11 +179,13 @@ void lastWords() {
 }
 
 // Mesa's software renderer fills the pixels on as many threads as the machine has cores. For the
-// game's small frames, handing the work out and waiting for it costs more processor time than the
-// threads save: drawing on the game's own thread costs least and still keeps every frame well
-// inside its time. Only when the player has not chosen a count (a hardware driver reads none).
+// game's 640 x 480 frames, handing the work out to many and waiting for them costs more processor
+// time than they save: one filling thread beside the game's costs as little as drawing on the
+// game's own thread, and still keeps a full-screen picture scaled up to the desktop within the
+// play frame's 30 ms, which the game's thread alone does not. Only when the player has not chosen
+// a count (a hardware driver reads none).
 void chooseSoftwareRendererThreads() {
-    if (SDL_getenv("LP_NUM_THREADS") == nullptr) SDL_setenv("LP_NUM_THREADS", "0", 0);
+    if (SDL_getenv("LP_NUM_THREADS") == nullptr) SDL_setenv("LP_NUM_THREADS", "1", 0);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "render/model.h"
 #include "render/overlay.h"
 #include "render/text.h"
+#include "render/textures.h"
 #include "render/world_draw.h"
 #include "tests/test_world.h"
 #include "tools/art/mesh.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "render/bmp_image.h"
-#include "render/text.h"
+#include "render/textures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto image = decodeBmp(data, size);

@@ -13,6 +13,7 @@
 #include "render/model.h"
 #include "render/render_state.h"
 #include "render/text.h"
+#include "render/textures.h"
 
 struct GlWindow {
     SDL_Window* window = nullptr;

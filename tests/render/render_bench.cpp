@@ -21,6 +21,7 @@
 #include "game/screen_controller.h"
 #include "gl_window.h"
 #include "render/overlay.h"
+#include "render/textures.h"
 #include "render/world_draw.h"
 #include "screens/screens.h"
 #include "test_beams.h"

@@ -2,7 +2,7 @@
 // and, before OpenGL 2.0, only sides that are powers of two.
 #include <gtest/gtest.h>
 
-#include "render/text.h"
+#include "render/textures.h"
 
 namespace {
 

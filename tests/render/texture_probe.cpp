@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "gl_window.h"
+#include "render/textures.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 || chdir(argv[1]) != 0) return 3;

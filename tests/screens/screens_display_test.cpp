@@ -17,6 +17,7 @@
 #include "game/screen_controller.h"
 #include "render/model.h"
 #include "render/text.h"
+#include "render/textures.h"
 #include "render/world_draw.h"
 #include "screens/screens.h"
 #include "tests/render/gl_window.h"

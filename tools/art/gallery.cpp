@@ -24,6 +24,7 @@
 #include "render/overlay.h"
 #include "render/render_state.h"
 #include "render/text.h"
+#include "render/textures.h"
 #include "render/world_draw.h"
 #include "screens/screens.h"
 #include "world/world.h"
