@@ -386,6 +386,8 @@ struct Stillness {
     std::vector<std::pair<uint16_t, int32_t>> heatable;
     std::vector<Changing> changing;
     std::vector<uint16_t> exploding;  // explosions going on, each a timer in its own square
+    std::vector<uint16_t> spent;      // squares the beam would heat but for their endurance
+    bool shortForGood = false;  // a balloon short of its endurance that neither regains nor burns
     int dozerLooks = 0;
     bool heating = false;            // the beam heats something
     bool burning = false;            // a fuse burns or is about to be lit
@@ -650,6 +652,8 @@ class Search {
         }
         const int dozerIndex = cellIndex(w.dozer.column, w.dozer.row);
         now.heatable.clear();
+        now.spent.clear();
+        now.shortForGood = false;
         now.changing.clear();
         now.exploding.clear();
         now.dozerLooks = 0;
@@ -677,8 +681,16 @@ class Search {
             if (changes && i != dozerIndex) {
                 now.changing.push_back({static_cast<uint16_t>(i), 0});
             }
-            if ((c.cellType == CELL_BALLOON || c.enduranceMax != 0) && c.endurance > 0) {
-                now.heatable.emplace_back(static_cast<uint16_t>(i), c.endurance);
+            if (c.cellType == CELL_BALLOON || c.enduranceMax != 0) {
+                if (c.endurance > 0) {
+                    now.heatable.emplace_back(static_cast<uint16_t>(i), c.endurance);
+                } else {
+                    now.spent.push_back(static_cast<uint16_t>(i));
+                }
+            }
+            if (c.cellType == CELL_BALLOON && c.enduranceMax != 0 && c.endurance < c.enduranceMax &&
+                !changes && i != dozerIndex) {
+                now.shortForGood = true;
             }
         }
         now.looked.reset();
@@ -709,7 +721,7 @@ class Search {
         }
         if (lit) return false;
         markLooked(w, now.looked);
-        return heatsCounted(w, now.looked);
+        return heatsCounted(w, now, now.looked);
     }
 
     // The squares the beam, as last traced in the world, looks at: every node's square, and the
@@ -731,15 +743,16 @@ class Search {
     // Whether the heat each looked-at square takes per frame is known: the trace heats only a
     // square with endurance left, so for one without, how often the beam looks at it is not
     // told by what the trace took (and it may regain and be heated again).
-    static bool heatsCounted(const World& w, const std::bitset<CELL_COUNT>& looked) {
-        for (int i = 0; i < CELL_COUNT; ++i) {
+    static bool heatsCounted(const World& w, const Stillness& now,
+                             const std::bitset<CELL_COUNT>& looked) {
+        for (uint16_t i : now.spent) {
             const Cell& c = w.grid.cells[i];
-            if (looked.test(static_cast<size_t>(i)) &&
-                (c.cellType == CELL_BALLOON || c.enduranceMax != 0) && c.endurance <= 0) {
-                return false;
-            }
+            if (looked.test(i) && (c.cellType == CELL_BALLOON || c.enduranceMax != 0)) return false;
         }
-        return true;
+        // The bulldozer where the trace found it.
+        const Cell* b = w.dozer.cell();
+        const size_t at = static_cast<size_t>(cellIndex(w.dozer.column, w.dozer.row));
+        return b == nullptr || b->enduranceMax == 0 || b->endurance > 0 || !looked.test(at);
     }
 
     // Whether an order from a still board is computed on the board: a wait always; a drive onto
@@ -795,7 +808,12 @@ class Search {
         if (kept) {
             worker.lookedAfter.reset();
             markLooked(w, worker.lookedAfter);
-            kept = heatsCounted(w, worker.lookedAfter);
+            // The record still names the bulldozer's old square: look at the new one.
+            w.dozer.column = to % GRID_SIZE;
+            w.dozer.row = to / GRID_SIZE;
+            kept = heatsCounted(w, worker.now, worker.lookedAfter);
+            w.dozer.column = from % GRID_SIZE;
+            w.dozer.row = from / GRID_SIZE;
         }
         w.grid.cells[to] = Cell{};
         w.grid.cells[from] = dozer;
@@ -975,7 +993,7 @@ class Search {
         advanceClocks(w.state, lastSecondTick, step.startFrame, step.endFrame);
         // A balloon short of its endurance or a burning fuse might yet complete the level while
         // the world plays on by itself, as after a played order.
-        const bool coasts = !quiet(w);
+        const bool coasts = !quietChild(worker);
         const bool seen = visited_.contains(hash);
         bool goal = false;
         if (coasts && (!seen || options_.checkShortcuts)) {
@@ -1015,6 +1033,27 @@ class Search {
         }
         undoChild(worker, st);
         return true;
+    }
+
+    // quiet() of a computed child (in the base world), from what can have changed on a still
+    // board: the squares the order heated or let regain or burn, the bulldozer's and the
+    // explosions.
+    static bool quietChild(const Worker& worker) {
+        const World& w = worker.base;
+        const Stillness& now = worker.now;
+        if (now.shortForGood) return false;
+        const auto settles = [](const Cell& c) {
+            if (c.enduranceMax == 0) return true;
+            if (c.fuse > 0.0f) return false;
+            return !(c.cellType == CELL_BALLOON && c.endurance < c.enduranceMax);
+        };
+        for (const Heat& k : worker.heats) {
+            if (!settles(w.grid.cells[k.index])) return false;
+        }
+        for (uint16_t i : now.exploding) {
+            if (w.grid.cells[i].cellType == CELL_EXPLOSION) return false;
+        }
+        return settles(*w.dozer.cell());
     }
 
     // After an order, the world playing on by itself with every key up (`after` is the session
