@@ -11,6 +11,11 @@
 
 namespace platform {
 
+// Opens the null device on any of the standard input, output and error that the game was started
+// without (`>&-`), so that the next file the game opens does not take that number and receive
+// the figures or messages meant for the terminal. Nothing to do on Windows.
+void openMissingStandardStreams();
+
 // An open regular file, closed when it goes out of scope.
 class SystemFile {
   public:

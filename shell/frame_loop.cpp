@@ -126,5 +126,8 @@ int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
         std::fprintf(stderr, "glimmerhaus: cannot write the figures: %s\n", std::strerror(errno));
         return 1;
     }
-    return shotsWritten ? exitCode : 1;
+    // A screenshot not written or a recording cut short is a run that did not do what it was
+    // asked.
+    const bool recorded = recording == nullptr || !recording->stopped();
+    return shotsWritten && recorded ? exitCode : 1;
 }

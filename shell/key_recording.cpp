@@ -59,4 +59,5 @@ void KeyRecording::fail() {
                  path_.c_str(), std::strerror(errno));
     std::fclose(file_);
     file_ = nullptr;
+    stopped_ = true;
 }

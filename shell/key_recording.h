@@ -26,12 +26,15 @@ class KeyRecording {
     // The keys frame `frame` sees. A write that fails closes the recording with one line on
     // stderr; the game goes on.
     void frame(long frame, const KeyState& keys);
+    // True once a write failed: the file holds only the keys up to then.
+    bool stopped() const { return stopped_; }
 
   private:
     void fail();
 
     std::FILE* file_ = nullptr;
     std::string path_;
+    bool stopped_ = false;
     KeyScriptWriter writer_;
     std::string lines_;
 };

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/platform.h"
+#include "platform/system_file.h"
 #include "shell/frame_loop.h"
 #include "shell/key_recording.h"
 #include "shell/options.h"
@@ -49,6 +50,7 @@ bool enterGameFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::openMissingStandardStreams();
     GameOptions options;
     std::string error;
     switch (parseOptions(argc, argv, options, error)) {

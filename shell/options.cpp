@@ -214,6 +214,15 @@ bool readOptionFiles(GameOptions& options, std::string& error) {
         error = "demo file " + shown + " " + scriptError;
         return false;
     }
+    // Recording over the demo being played would empty it before its first key was played
+    // again, and a run cut short would leave only its start (a link or a second name counts).
+    std::error_code ec;
+    if (!options.recordPath.empty() &&
+        std::filesystem::equivalent(options.recordPath, options.demoPath, ec)) {
+        error = "cannot write recording " + quotedPath(options.recordPath) +
+                ": it is the demo file being played";
+        return false;
+    }
     return true;
 }
 

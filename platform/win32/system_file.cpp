@@ -66,6 +66,10 @@ bool SystemFile::seekTo(uint64_t offset) {
     return SetFilePointerEx(handleOf(handle_), to, nullptr, FILE_BEGIN) != 0;
 }
 
+// The terminal's streams are the system's standard handles here, which terminalStream checks
+// before anything is written to them.
+void openMissingStandardStreams() {}
+
 std::FILE* openMemoryStream(void* data, size_t size) {
     // Windows has no stream over memory: the bytes go to a temporary file of their own, which
     // the system deletes when the stream is closed.

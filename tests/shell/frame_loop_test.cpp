@@ -1,9 +1,13 @@
 #include "shell/frame_loop.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "shell/key_recording.h"
 #include "shell_fixture.h"
 
 using namespace platform;
@@ -91,6 +95,39 @@ TEST_F(FrameLoopTest, ExitCodeIsTheQuitMessagesCode) {
     null::reset();
     null::scriptMessage(msg(MSG_QUIT, 7));
     EXPECT_EQ(runGame(*app, GameOptions{}), 7);
+}
+
+// A recording whose file stops taking writes (a full disk; here the file size limit) leaves a
+// file with only the keys up to then: the run ends with exit code 1, not as a success.
+TEST_F(FrameLoopTest, ARecordingCutShortByAFailedWriteMakesTheExitCodeOne) {
+    const std::string path = (folder / "rec.keys").string();
+    struct Case {
+        bool fileFills;
+        int exitCode;
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 1}}) {
+        null::reset();
+        null::scriptMessage(msg(MSG_KEYDOWN, KEY_LEFT), 2);
+        null::scriptMessage(msg(MSG_KEYUP, KEY_LEFT), 4);
+        KeyRecording recording;
+        std::string error;
+        ASSERT_TRUE(recording.open(path, "a test", error)) << error;
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.fileFills) {
+            rlimit full = saved;
+            full.rlim_cur = std::filesystem::file_size(path);
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        }
+        GameOptions options;
+        options.frames = 8;
+        const int exitCode = runGame(*app, options, &recording);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(exitCode, c.exitCode) << (c.fileFills ? "the file filled" : "room enough");
+        EXPECT_EQ(recording.stopped(), c.fileFills);
+    }
 }
 
 }  // namespace

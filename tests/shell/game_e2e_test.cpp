@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tests/shell/game_run.h"
@@ -440,6 +441,21 @@ TEST_F(GameRun, XdotoolKeyPressesDriveTheRealWindow) {
     EXPECT_EQ(waitForExit(game, 10), 0) << "ENTER on QUIT ends the game";
     drain(game);
     EXPECT_EQ(xErrors, 0);
+}
+
+// Started without a standard output, the game does not let its recording take that
+// number: the figures of --stats go nowhere instead of into the recording.
+TEST_F(GameRun, AClosedStandardOutputIsNotWhereTheRecordingGoes) {
+    const std::string recording = scratch.path("closed.keys");
+    const std::string command = std::string("exec '") + GLIMMERHAUS_BINARY +
+                                "' --windowed --mute --frames 3 --stats --record '" + recording +
+                                "' >&-";
+    const Outcome run = runGame({"-c", command}, "/bin/sh");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream file(recording);
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(text.rfind("# ", 0), 0u) << text;
+    EXPECT_EQ(text.find("frames:"), std::string::npos) << text;
 }
 
 // The command line is checked before any window opens; these need no display.

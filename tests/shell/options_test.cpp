@@ -169,6 +169,34 @@ TEST_F(OptionFiles, AnUnusableDemoFileIsAnError) {
     }
 }
 
+TEST_F(OptionFiles, ARecordingOverTheDemoBeingPlayedIsRefused) {
+    const std::string demo = write("demo.txt", "1 ENTER down\n2 ENTER up\n40 UP down\n");
+    const std::string link = (folder / "link.txt").string();
+    std::filesystem::create_symlink(demo, link);
+    std::filesystem::current_path(folder);
+    struct Case {
+        std::string record;
+        bool refused;
+    };
+    const Case cases[] = {
+        {demo, true},
+        {"demo.txt", true},
+        {"data/../demo.txt", true},
+        {link, true},
+        {(folder / "other.txt").string(), false},
+    };
+    for (const Case& c : cases) {
+        GameOptions options;
+        options.demoPath = demo;
+        options.recordPath = c.record;
+        std::string error;
+        EXPECT_EQ(readOptionFiles(options, error), !c.refused) << c.record << ": " << error;
+        if (c.refused) {
+            EXPECT_NE(error.find("it is the demo file"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST_F(OptionFiles, ScreenshotPathsKeepNamingThePlayersFolder) {
     std::filesystem::current_path(folder);
     GameOptions options;
