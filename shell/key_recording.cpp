@@ -33,6 +33,7 @@ bool KeyRecording::open(const std::string& path, const std::string& header, std:
         return false;
     }
     path_ = quoted(path);
+    file_path_ = path;
     const std::string line = "# " + header + "\n";
     if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
         error = "cannot write recording " + quoted(path) + ": " + std::strerror(errno);
@@ -40,6 +41,7 @@ bool KeyRecording::open(const std::string& path, const std::string& header, std:
         file_ = nullptr;
         return false;
     }
+    kept_ = line.size();
     return true;
 }
 
@@ -51,7 +53,9 @@ void KeyRecording::frame(long frame, const KeyState& keys) {
     if (std::fwrite(lines_.data(), 1, lines_.size(), file_) != lines_.size() ||
         std::fflush(file_) != 0) {
         fail();
+        return;
     }
+    kept_ += lines_.size();
 }
 
 void KeyRecording::fail() {
@@ -59,5 +63,11 @@ void KeyRecording::fail() {
                  path_.c_str(), std::strerror(errno));
     std::fclose(file_);
     file_ = nullptr;
+    // The part of a frame's lines that went in is cut off again (after the close, which may
+    // still write what the stream held), so that --demo reads the keys up to the last whole frame
+    // instead of refusing a file whose last line is half written. Nothing more to tell the player
+    // when even that fails: the line above said the recording stopped.
+    std::error_code ec;
+    std::filesystem::resize_file(file_path_, kept_, ec);
     stopped_ = true;
 }

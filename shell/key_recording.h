@@ -4,6 +4,7 @@
 // most that frame's lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -24,7 +25,7 @@ class KeyRecording {
     bool isOpen() const { return file_ != nullptr; }
 
     // The keys frame `frame` sees. A write that fails closes the recording with one line on
-    // stderr; the game goes on.
+    // stderr, the file cut back to its last whole frame; the game goes on.
     void frame(long frame, const KeyState& keys);
     // True once a write failed: the file holds only the keys up to then.
     bool stopped() const { return stopped_; }
@@ -33,8 +34,10 @@ class KeyRecording {
     void fail();
 
     std::FILE* file_ = nullptr;
-    std::string path_;
+    std::string path_;       // as the messages quote it
+    std::string file_path_;  // as the system names it
     bool stopped_ = false;
+    size_t kept_ = 0;  // bytes of the header and the frames written whole
     KeyScriptWriter writer_;
     std::string lines_;
 };

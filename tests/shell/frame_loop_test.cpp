@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,7 +100,8 @@ TEST_F(FrameLoopTest, ExitCodeIsTheQuitMessagesCode) {
 }
 
 // A recording whose file stops taking writes (a full disk; here the file size limit) leaves a
-// file with only the keys up to then: the run ends with exit code 1, not as a success.
+// file with only the whole frames up to then, which --demo reads: the run ends with exit code 1,
+// not as a success.
 TEST_F(FrameLoopTest, ARecordingCutShortByAFailedWriteMakesTheExitCodeOne) {
     const std::string path = (folder / "rec.keys").string();
     struct Case {
@@ -117,7 +120,8 @@ TEST_F(FrameLoopTest, ARecordingCutShortByAFailedWriteMakesTheExitCodeOne) {
         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
         if (c.fileFills) {
             rlimit full = saved;
-            full.rlim_cur = std::filesystem::file_size(path);
+            // Room for the start of the first frame's line, not for all of it.
+            full.rlim_cur = std::filesystem::file_size(path) + 3;
             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
         }
         GameOptions options;
@@ -127,6 +131,13 @@ TEST_F(FrameLoopTest, ARecordingCutShortByAFailedWriteMakesTheExitCodeOne) {
         std::signal(SIGXFSZ, previous);
         EXPECT_EQ(exitCode, c.exitCode) << (c.fileFills ? "the file filled" : "room enough");
         EXPECT_EQ(recording.stopped(), c.fileFills);
+        // What is there is whole lines, the way --demo reads them.
+        std::ifstream file(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), {});
+        EXPECT_EQ(text.back(), '\n') << text;
+        std::vector<KeyEvent> events;
+        EXPECT_TRUE(parseKeyScript(text, events, error)) << error;
+        EXPECT_EQ(events.empty(), c.fileFills) << text;
     }
 }
 
