@@ -194,9 +194,16 @@ bool readOptionFiles(GameOptions& options, std::string& error) {
         }
     }
     if (!options.recordPath.empty()) {
+        // A name that cannot be made whole (the folder the game was started in is gone) would
+        // otherwise be created in the game's own folder once start-up moves there.
         std::error_code ec;
         const std::filesystem::path absolute = std::filesystem::absolute(options.recordPath, ec);
-        if (!ec) options.recordPath = absolute.string();
+        if (ec) {
+            error =
+                "cannot write recording " + quotedPath(options.recordPath) + ": " + ec.message();
+            return false;
+        }
+        options.recordPath = absolute.string();
     }
     if (options.demoPath.empty()) return true;
     // A FIFO or a device would never end (or block); a demo is a small regular file.

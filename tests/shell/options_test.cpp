@@ -197,6 +197,18 @@ TEST_F(OptionFiles, ARecordingOverTheDemoBeingPlayedIsRefused) {
     }
 }
 
+TEST_F(OptionFiles, ARecordingNamedFromAFolderThatIsGoneIsRefused) {
+    const std::filesystem::path gone = folder / "gone";
+    std::filesystem::create_directories(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    GameOptions options;
+    options.recordPath = "rec.keys";
+    std::string error;
+    EXPECT_FALSE(readOptionFiles(options, error));
+    EXPECT_NE(error.find("cannot write recording 'rec.keys'"), std::string::npos) << error;
+}
+
 TEST_F(OptionFiles, ScreenshotPathsKeepNamingThePlayersFolder) {
     std::filesystem::current_path(folder);
     GameOptions options;
