@@ -178,21 +178,23 @@ void lastWords() {
     if (state.modeSwitched) x11::restoreDesktopMode(state.desktop);
 }
 
-// Mesa's software renderer fills the pixels on as many threads as the machine has cores. For the
-// game's 640 x 480 frames, handing the work out to many and waiting for them costs more processor
-// time than they save: one filling thread beside the game's costs as little as drawing on the
-// game's own thread, and still keeps a full-screen picture scaled up to the desktop within the
-// play frame's 30 ms, which the game's thread alone does not. Only when the player has not chosen
+// Mesa's software renderer fills the pixels on as many threads as the machine has cores. For a
+// 640 x 480 window, handing the work out and waiting for it costs more processor time than the
+// threads save: drawing on the game's own thread costs least. A window larger than that (the
+// desktop-sized full screen, with the picture scaled up) takes one filling thread beside the
+// game's, which keeps the play frame inside its 30 ms where the game's thread alone does not.
+// Chosen once, before the window's rendering is set up, and only when the player has not chosen
 // a count (a hardware driver reads none).
-void chooseSoftwareRendererThreads() {
-    if (SDL_getenv("LP_NUM_THREADS") == nullptr) SDL_setenv("LP_NUM_THREADS", "1", 0);
+void chooseSoftwareRendererThreads(int width, int height) {
+    if (SDL_getenv("LP_NUM_THREADS") != nullptr) return;
+    const bool small = static_cast<long>(width) * height <= 640L * 480L;
+    SDL_setenv("LP_NUM_THREADS", small ? "0" : "1", 0);
 }
 
 }  // namespace
 
 bool registerWindowClass() {
     if (state.videoStarted) return true;
-    chooseSoftwareRendererThreads();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     // Game controllers are a bonus: without the subsystem the keyboard still plays the game.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -283,6 +285,7 @@ bool createWindow(const char* title, int width, int height, WindowMode mode) {
     }
     state.framedWidth = width;
     state.framedHeight = height;
+    chooseSoftwareRendererThreads(w, h);
     state.window = SDL_CreateWindow(title, x, y, w, h, flags);
     if (!state.window) return false;
     if (mode == WindowMode::ModeSwitch && state.modeAccepted) {

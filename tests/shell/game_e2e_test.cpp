@@ -414,6 +414,43 @@ TEST_F(GameRun, FindsItsDataBesideItselfOrInTheInstalledDataFolder) {
     }
 }
 
+// Mesa's software renderer (the test command's Xvfb has no other) fills on the game's own thread
+// in a 640 x 480 window, on one thread of its own for a desktop-sized full screen, and on as many
+// as the player asks for when LP_NUM_THREADS is set.
+TEST_F(GameRun, TheSoftwareRendererGetsTheFillingThreadsThePictureSizeCalls) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        int threads;
+    };
+    const Case cases[] = {
+        {{"--windowed", "--mute"}, {"LP_NUM_THREADS"}, 0},
+        {{"--mute"}, {"LP_NUM_THREADS"}, 1},
+        {{"--windowed", "--mute"}, {"LP_NUM_THREADS=3"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() == 1 ? "full screen" : c.env[0]);
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        Launched game = launch(GLIMMERHAUS_BINARY, c.args, c.env);
+        ASSERT_GT(game.pid, 0);
+        const Window w = waitForWindow(display, "OGL", game.pid);
+        XCloseDisplay(display);
+        ASSERT_NE(w, 0u) << "no window titled OGL appeared";
+        // The rendering context, and with it the renderer's threads, comes with the window.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        int filling = 0;
+        const std::string tasks = "/proc/" + std::to_string(game.pid) + "/task";
+        for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            filling += name.rfind("llvmpipe", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(filling, c.threads);
+    }
+}
+
 // Real key presses in the real window, through the X server's test extension: RIGHT turns the
 // carousel to QUIT and ENTER on it ends the game with exit code 0.
 TEST_F(GameRun, XdotoolKeyPressesDriveTheRealWindow) {
