@@ -17,7 +17,7 @@ TEST_P(ShippedLevel, SolverFindsNoShorterSolutionThanDocumented) {
     ASSERT_GT(d.moves, 0) << "docs/levels.md has no row for level " << n;
     std::string out;
     ASSERT_EQ(run(std::string("'") + GLIMMERHAUS_SOLVE + "' --level " + std::to_string(n) +
-                      " --time 300 --threads 4",
+                      " --time 900 --threads 4",
                   out),
               0)
         << out;

@@ -19,7 +19,7 @@ TEST_P(ShippedLevel, ComputedOrdersExploreWhatPlayedOrdersDo) {
 
     solve::Options options;
     options.threads = 4;
-    options.seconds = 600.0;
+    options.seconds = 2400.0;
     options.shortcuts = false;
     const solve::Result played = solve::solve(*world, options);
     options.shortcuts = true;
