@@ -9,8 +9,12 @@
 namespace {
 
 // The path as the command line's other messages quote it: control bytes escaped, cut short.
+// Built by appending: g++ 12 at -O3 sees a false overlap (-Wrestrict) in a literal + std::string.
 std::string quoted(const std::string& path) {
-    return "'" + platform::quotedInput(path, platform::QUOTED_PATH_LIMIT) + "'";
+    std::string out = "'";
+    out += platform::quotedInput(path, platform::QUOTED_PATH_LIMIT);
+    out += '\'';
+    return out;
 }
 
 }  // namespace

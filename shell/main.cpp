@@ -41,7 +41,7 @@ bool enterGameFolder() {
     if (!folder.empty() && !error) return true;
     std::string text = "The game's data folder was not found. It looked for a data folder in:";
     for (const std::filesystem::path& candidate : platform::gameFolderCandidates(program))
-        text += "\n" + (candidate / "data").lexically_normal().string();
+        text.append("\n").append((candidate / "data").lexically_normal().string());
     if (program.empty()) text += "\n(the system does not tell where the game is)";
     platform::messageBox("ERROR", text.c_str(), platform::Icon::Exclamation, platform::Buttons::Ok);
     return false;

@@ -43,12 +43,20 @@ bool parseScreenshot(const char* text, Screenshot& shot) {
 
 constexpr size_t DEMO_FILE_LIMIT = size_t{1} << 20;
 
+// Built by appending: g++ 12 at -O3 sees a false overlap (-Wrestrict) in a literal + std::string.
+std::string inQuotes(const std::string& shown) {
+    std::string out = "'";
+    out += shown;
+    out += '\'';
+    return out;
+}
+
 std::string quoted(const std::string& text) {
-    return "'" + platform::quotedInput(text) + "'";
+    return inQuotes(platform::quotedInput(text));
 }
 
 std::string quotedPath(const std::string& path) {
-    return "'" + platform::quotedInput(path, platform::QUOTED_PATH_LIMIT) + "'";
+    return inQuotes(platform::quotedInput(path, platform::QUOTED_PATH_LIMIT));
 }
 
 bool writable(const std::filesystem::path& path) {
