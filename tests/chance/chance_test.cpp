@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "tests/read_file.h"
 #include "tests/world/puzzle_boards.h"
 #include "tests/world/world_fixture.h"
 #include "world/level_file.h"
@@ -21,12 +22,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testfiles::slurp;
 
 // Standing in the beam with no heat to spare: lost in the first frames whatever the keys.
 void burntUp() {

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/read_file.h"
+
 namespace shipped {
 
 using nlohmann::json;
@@ -22,12 +24,7 @@ inline constexpr int LEVEL_COUNT = 11;
 inline const std::string LEVELS = GLIMMER_LEVELS_DIR;
 inline const std::string BUILD = GLIMMER_BUILD_DIR;
 
-inline std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testfiles::slurp;
 
 inline std::string twoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);

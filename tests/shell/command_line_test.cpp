@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/input_text.h"
+#include "tests/read_file.h"
 #include "tests/tool_check.h"
 
 namespace fs = std::filesystem;
@@ -33,12 +34,7 @@ struct Outcome {
     std::string out, err;
 };
 
-std::string slurp(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testfiles::slurp;
 
 // Runs `binary` with `args` in `folder`, stdout to /dev/full when `fullDisk`, for at most 10 s.
 Outcome runProgram(const fs::path& scratch, const std::string& binary,

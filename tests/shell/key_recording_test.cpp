@@ -15,8 +15,11 @@
 #include "shell/options.h"
 #include "shell/window_proc.h"
 #include "tests/game/game_fixture.h"
+#include "tests/read_file.h"
 #include "tests/world/puzzle_boards.h"
 #include "world/level_file.h"
+
+using testfiles::slurp;
 
 using namespace testworld;
 
@@ -64,13 +67,6 @@ class KeyRecordingTest : public testgame::GameTest {
             mostOrders = std::max(mostOrders, app->undoHistory.steps());
         }
         return states;
-    }
-
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     TempDir dir;

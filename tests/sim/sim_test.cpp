@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/read_file.h"
 #include "tests/world/puzzle_boards.h"
 #include "tests/world/world_fixture.h"
 
@@ -20,12 +21,7 @@ struct SimRun {
     std::string err;
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testfiles::slurp;
 
 class SimTest : public WorldTest {
   protected:

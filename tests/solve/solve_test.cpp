@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/read_file.h"
 #include "tests/world/puzzle_boards.h"
 #include "tests/world/world_fixture.h"
 #include "tools/solve/solver.h"
@@ -19,12 +20,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testfiles::slurp;
 
 struct ProgramRun {
     int exitCode = -1;
