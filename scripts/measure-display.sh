@@ -26,15 +26,8 @@ start_server() {  # WIDTHxHEIGHT
   export DISPLAY=":$(head -n1 "$scratch/display")"
 }
 
-cpu_percent() {  # PID SECONDS: processor time in percent of one core (/proc/PID/stat 14 + 15)
-  local pid=$1 seconds=$2 hz before after
-  hz=$(getconf CLK_TCK)
-  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  sleep "$seconds"
-  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$seconds" \
-    'BEGIN {printf "%.1f", 100 * (a - b) / (hz * s)}'
-}
+# shellcheck source=scripts/process-figures.sh
+source scripts/process-figures.sh
 
 median_work() {  # PREFIX: the game's --stats line "PREFIX: median X ms, ..."
   sed -n "s/^$1: median \([0-9.]*\) ms.*/\1/p"

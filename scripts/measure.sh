@@ -22,17 +22,8 @@ for _ in 1 2 3 4 5; do
 done | tr '\n' ' '
 echo
 
-# Processor time of a running game over `seconds`, in percent of one core; CPU ticks from
-# /proc/PID/stat (fields 14 and 15).
-cpu_percent() {
-  local pid=$1 seconds=$2 hz before after
-  hz=$(getconf CLK_TCK)
-  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  sleep "$seconds"
-  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$seconds" \
-    'BEGIN {printf "%.1f", 100 * (a - b) / (hz * s)}' 
-}
+# shellcheck source=scripts/process-figures.sh
+source scripts/process-figures.sh
 private_mib() {
   awk '/^Private_(Clean|Dirty)/ {kb += $2} END {printf "%.1f", kb / 1024}' "/proc/$1/smaps_rollup"
 }
