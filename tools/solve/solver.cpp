@@ -256,7 +256,8 @@ void advanceClocks(GameState& g, uint32_t& lastSecondTick, int first, int last) 
     }
 }
 
-enum class OrderResult { TAKEN, REFUSED, DEAD, COMPLETED };
+// PENDING: the order goes on after the frames asked for.
+enum class OrderResult { TAKEN, REFUSED, DEAD, COMPLETED, PENDING };
 
 // What a play of an order tells besides its outcome, for learning a drive from it: the frame of
 // the order after which the bulldozer first stood in another square, and its square after each
@@ -270,10 +271,11 @@ struct PlayTrace {
 // key goes down, and frames run until the bulldozer can take the next order. A wait runs its
 // frames with no key down and then on until the bulldozer has settled. `trace`, if given, gets
 // what the play tells of the drive. With `done` > 0 the order's first `done` frames have gone
-// by already (worked out on the board, its key down in `s`), and it goes on from there.
+// by already (worked out on the board, its key down in `s`), and it goes on from there; with
+// `until` > 0 it stops after that many of its frames.
 OrderResult playOrder(World& w, PlaySession& s, const FrameHost& host, Order order, uint8_t heldKey,
-                      const Options& options, Step& step, PlayTrace* trace = nullptr,
-                      int done = 0) {
+                      const Options& options, Step& step, PlayTrace* trace = nullptr, int done = 0,
+                      int until = 0) {
     const int startColumn = w.dozer.column;
     const int startRow = w.dozer.row;
     sim::KeyEvent events[2];
@@ -307,6 +309,7 @@ OrderResult playOrder(World& w, PlaySession& s, const FrameHost& host, Order ord
         const bool still = settled(w);
         if (arrow && n == 0 && still) return OrderResult::REFUSED;  // it only turned
         if (still && (arrow || n + 1 >= options.waitFrames)) return OrderResult::TAKEN;
+        if (n + 1 == until) return OrderResult::PENDING;
     }
     return OrderResult::REFUSED;  // never settled: the bulldozer is caught bouncing
 }
@@ -431,10 +434,10 @@ struct Stillness {
 
 // The worlds and the learnt drives of one expanding thread.
 struct Worker {
-    World base;   // the state being expanded
-    World trial;  // one order played from it
-    World coast;  // the world playing on by itself after an order
-    World check;  // a checked run's play of an order cut short
+    World base;           // the state being expanded
+    World trial;          // one order played from it
+    World coast;          // the world playing on by itself after an order
+    World check;          // a checked run's play of an order cut short
     PlaySession resumed;  // the session in which an order cut short goes on
     // The squares of base that may differ from the start's (those of the last state restored).
     std::vector<uint16_t> touched;
@@ -481,10 +484,10 @@ bool heatFrame(Cell& c, int looks) {
     return true;
 }
 
-// `frames` of them, the beam heating the square `before` times a frame up to frame `arrival` and
-// `after` times from then on: false when it explodes on the way.
-bool heatedFor(Cell& c, int frames, int before, int after, int arrival) {
-    for (int f = 1; f <= frames; ++f) {
+// Frames first + 1 .. last of them, the beam heating the square `before` times a frame up to
+// frame `arrival` and `after` times from then on: false when it explodes on the way.
+bool heatedFor(Cell& c, int first, int last, int before, int after, int arrival) {
+    for (int f = first + 1; f <= last; ++f) {
         if (!heatFrame(c, f <= arrival ? before : after)) return false;
     }
     return true;
@@ -696,10 +699,13 @@ class Search {
     // board as it stands until the bulldozer enters the next square, and of the board with it
     // moved from then on. Traces the beam on the base world to find the squares it looks at
     // and how often it heats each.
-    bool still(World& w, Stillness& now) const {
+    // `driving`: the bulldozer may be on its way through a drive.
+    bool still(World& w, Stillness& now, bool driving = false) const {
         const GameState& g = w.state;
+        const Cell* dozer = w.dozer.cell();
         if (!options_.shortcuts || g.screen != SCREEN_PLAY || g.briefing != 0 || g.dead != 0 ||
-            g.completed != 0 || !settled(w) || w.dozer.cell()->param == ROLL_ON) {
+            g.completed != 0 || dozer == nullptr || dozer->cellType != CELL_BULLDOZER ||
+            (!driving && !settled(w)) || dozer->param == ROLL_ON) {
             return false;
         }
         const int dozerIndex = cellIndex(w.dozer.column, w.dozer.row);
@@ -712,7 +718,7 @@ class Search {
         now.burnsOut = false;
         for (int i = 0; i < CELL_COUNT; ++i) {
             const Cell& c = w.grid.cells[i];
-            if (c.motion != MOTION_REST) return false;
+            if (c.motion != MOTION_REST && !(driving && i == dozerIndex)) return false;
             if (c.cellType == CELL_EXPLOSION) {
                 // An explosion with a heat capacity would also burn a fuse of its own.
                 if (c.enduranceMax != 0) return false;
@@ -809,16 +815,16 @@ class Search {
     }
 
     // How often the beam heats each square once the bulldozer has left `from` for `to`, when
-    // its path runs through either: the trace on the board with the bulldozer moved.
-    static void traceMoved(Worker& worker, int from, int to) {
-        World& w = worker.base;
+    // its path runs through either: the trace on `w` (whose still board `now` tells) with the
+    // bulldozer moved.
+    static void traceMoved(Worker& worker, World& w, const Stillness& now, int from, int to) {
         worker.looksAfter.clear();
         worker.dozerLooksAfter = 0;
         if (w.state.turretGone != 0) return;
         const Cell dozer = w.grid.cells[from];
         w.grid.cells[from] = Cell{};
         w.grid.cells[to] = dozer;
-        countLooks(w, worker.now.heatable, from, to, [&](uint16_t i, uint16_t looks) {
+        countLooks(w, now.heatable, from, to, [&](uint16_t i, uint16_t looks) {
             if (i == from) {
                 worker.dozerLooksAfter = looks;
             } else {
@@ -829,37 +835,41 @@ class Search {
         w.grid.cells[from] = dozer;
     }
 
-    // Turns the base world into the child of an order computed on a still board, `frames`
-    // frames long: `drive` is a drive onto free floor (nullptr: a wait, which only puts the
-    // bulldozer on its square's centre). Notes every changed square's old value in undo and
-    // moves the hash along. When a fuse would burn out on the way, or the bulldozer's own be
-    // lit, only the frames before that one are worked out, and `done` tells how many: the board
-    // as it stands after them, the bulldozer where the drive's play had it then, for the rest
-    // of the order to be played from. True when the whole order was worked out; the world is
-    // put back with undoChild either way.
-    bool makeChild(Worker& worker, Order order, const Drive* drive, int frames, uint64_t& hash,
-                   int& done) const {
-        World& w = worker.base;
+    // Works out on `w`, a still board (`now`), frames start + 1 .. `frames` of an order:
+    // `drive` is a drive onto free floor (nullptr: a wait, which only puts the bulldozer on its
+    // square's centre), `start` the frames of it gone by already (the bulldozer where the
+    // drive's play had it then). Notes every changed square's old value in undo and moves the
+    // hash along. When a fuse would burn out on the way, or the bulldozer's own be lit, only
+    // the frames before that one are worked out, and `done` tells how many of the order have
+    // gone by then: the board as it stands after them, the bulldozer where the drive's play had
+    // it, for the next frame to be played. True when the whole order was worked out; undoChild
+    // puts the base world back either way.
+    bool makeChild(Worker& worker, World& w, const Stillness& now, Order order, const Drive* drive,
+                   int start, int frames, uint64_t& hash, int& done) const {
         worker.undo.clear();
-        done = 0;
-        const int from = cellIndex(w.dozer.column, w.dozer.row);
-        const int column = w.dozer.column + (drive != nullptr ? ORDER_DX[order] : 0);
-        const int row = w.dozer.row + (drive != nullptr ? ORDER_DY[order] : 0);
-        const int to = cellIndex(column, row);
+        done = start;
+        const int at0 = cellIndex(w.dozer.column, w.dozer.row);
+        const int step = drive != nullptr ? cellIndex(ORDER_DX[order], ORDER_DY[order]) : 0;
+        // The drive's squares: from the one it left (or leaves) to the one it enters.
+        const bool entered = drive != nullptr && start >= drive->arrival;
+        const int from = entered ? at0 - step : at0;
+        const int to = from + step;
         // The beam's path changes with the bulldozer's move only if it looks at either square.
-        const bool pathMoves = to != from && (worker.now.looked.test(static_cast<size_t>(from)) ||
-                                              worker.now.looked.test(static_cast<size_t>(to)));
+        const bool pathMoves = !entered && to != from &&
+                               (now.looked.test(static_cast<size_t>(from)) ||
+                                now.looked.test(static_cast<size_t>(to)));
         worker.heats.clear();
-        for (const Changing& k : worker.now.changing) {
+        for (const Changing& k : now.changing) {
             worker.heats.push_back({k.index, k.looks, pathMoves ? uint16_t{0} : k.looks});
         }
-        int dozerAfter = worker.now.dozerLooks;
+        int dozerAfter = now.dozerLooks;
+        worker.looksAfter.clear();
         // The heat changes over from the frame after the one in which the bulldozer entered
         // the next square.
         int arrival = frames;
         if (pathMoves) {
             arrival = drive->arrival;
-            traceMoved(worker, from, to);
+            traceMoved(worker, w, now, from, to);
             dozerAfter = worker.dozerLooksAfter;
             for (const auto& [i, looks] : worker.looksAfter) {
                 auto it = std::find_if(worker.heats.begin(), worker.heats.end(),
@@ -871,43 +881,44 @@ class Search {
                 }
             }
         }
+        worker.dozerLooksAfter = dozerAfter;
         // The frames that can be worked out: those before the first in which a fuse burns out
         // or the bulldozer's is lit (the step skips the fuse of an object in the frame it moves
         // on, which is left to the game's own step).
         int cut = frames + 1;
         for (const Heat& k : worker.heats) {
             Cell c = w.grid.cells[k.index];
-            for (int f = 1; f < cut; ++f) {
+            for (int f = start + 1; f < cut; ++f) {
                 if (!heatFrame(c, f <= arrival ? k.before : k.after)) cut = f;
             }
         }
-        const Cell dozer = w.grid.cells[from];
+        const Cell dozer = w.grid.cells[at0];
         Cell heated = dozer;
-        for (int f = 1; f < cut; ++f) {
-            const int looks = f <= arrival ? worker.now.dozerLooks : dozerAfter;
+        for (int f = start + 1; f < cut; ++f) {
+            const int looks = f <= arrival ? now.dozerLooks : dozerAfter;
             if (!heatFrame(heated, looks) || bits(heated.fuse) != 0) cut = f;
         }
         done = cut - 1;
-        if (done == 0) return false;
+        if (done == start) return false;
         heated = dozer;
-        heatedFor(heated, done, worker.now.dozerLooks, dozerAfter, arrival);
-        const auto change = [&](int i, const Cell& now) {
+        heatedFor(heated, start, done, now.dozerLooks, dozerAfter, arrival);
+        const auto change = [&](int i, const Cell& c) {
             worker.undo.emplace_back(static_cast<uint16_t>(i), w.grid.cells[i]);
-            hash += cellHash(i, now) - cellHash(i, w.grid.cells[i]);
-            w.grid.cells[i] = now;
+            hash += cellHash(i, c) - cellHash(i, w.grid.cells[i]);
+            w.grid.cells[i] = c;
         };
         // Explosions play out in their own squares; the heated squares lose endurance and
         // regain it frame by frame.
-        for (uint16_t i : worker.now.exploding) {
-            change(i, blastAfter(worker, w.grid.cells[i], done));
+        for (uint16_t i : now.exploding) {
+            change(i, blastAfter(worker, w.grid.cells[i], done - start));
         }
         for (const Heat& k : worker.heats) {
             Cell c = w.grid.cells[k.index];
-            heatedFor(c, done, k.before, k.after, arrival);
+            heatedFor(c, start, done, k.before, k.after, arrival);
             change(k.index, c);
         }
         Cell moved = dozer;
-        int at = from;
+        int at = at0;
         if (drive == nullptr) {
             moved.slideX = moved.slideY = moved.velX = moved.velY = 0.0f;
         } else if (done == frames) {
@@ -920,7 +931,7 @@ class Search {
         }
         moved.endurance = heated.endurance;
         moved.fuse = heated.fuse;
-        if (at != from) change(from, Cell{});
+        if (at != at0) change(at0, Cell{});
         change(at, moved);
         hash += flagsHash(w.state, at % GRID_SIZE, at / GRID_SIZE) -
                 flagsHash(w.state, w.dozer.column, w.dozer.row);
@@ -968,6 +979,50 @@ class Search {
                stateHash(worker.base) == hash && sameWorld(worker.trial, worker.base);
     }
 
+    // An order computed on a still board up to a frame in which a fuse burns out (`done`
+    // frames of it gone by, in the trial world and worker.resumed): that frame is played, and
+    // the frames after it are worked out again as long as the board stays still, the bulldozer
+    // on the drive's way; else they are played too.
+    OrderResult finishOrder(Worker& worker, const State& st, Step& step, const Drive* drive,
+                            int done) const {
+        World& t = worker.trial;
+        PlaySession& s = worker.resumed;
+        const int frames = drive != nullptr ? drive->frames : options_.waitFrames;
+        const int home = cellIndex(st.dozerColumn, st.dozerRow);
+        for (;;) {
+            const OrderResult r = playOrder(t, s, host_, step.order, st.heldKey, options_, step,
+                                            nullptr, done, done + 1);
+            if (r != OrderResult::PENDING) return r;
+            ++done;
+            // The bulldozer where the drive's play had it after as many frames.
+            bool onWay = done < frames;
+            if (onWay && drive != nullptr) {
+                const int at = done >= drive->arrival
+                                   ? home + cellIndex(ORDER_DX[step.order], ORDER_DY[step.order])
+                                   : home;
+                onWay = cellIndex(t.dozer.column, t.dozer.row) == at &&
+                        sameCell(slideFields(*t.dozer.cell()),
+                                 slideFields(drive->path[static_cast<size_t>(done - 1)]));
+            }
+            if (!onWay || !still(t, worker.later, drive != nullptr)) {
+                return playOrder(t, s, host_, step.order, st.heldKey, options_, step, nullptr,
+                                 done);
+            }
+            uint64_t hash = 0;
+            int reached = done;
+            const bool whole =
+                makeChild(worker, t, worker.later, step.order, drive, done, frames, hash, reached);
+            worker.undo.clear();  // the trial world is not put back
+            advanceClocks(t.state, s.lastSecondTick, step.startFrame + done,
+                          step.startFrame + reached - 1);
+            done = reached;
+            if (whole) {
+                step.endFrame = step.startFrame + frames - 1;
+                return OrderResult::TAKEN;
+            }
+        }
+    }
+
     // A checked run plays an order cut short by a fuse from its start as well (in the check
     // world): true when that ends as the play from the cut did (in the trial world).
     bool playedOnAlike(Worker& worker, const State& st, const PlaySession& session,
@@ -1001,7 +1056,7 @@ class Search {
         if (r == OrderResult::TAKEN && !step.push &&
             worker.trial.grid.cells[to].cellType == CELL_BULLDOZER &&
             d.path.size() == static_cast<size_t>(d.frames) &&
-            makeChild(worker, order, &d, d.frames, hash, done)) {
+            makeChild(worker, worker.base, worker.now, order, &d, 0, d.frames, hash, done)) {
             uint32_t lastSecondTick = session.lastSecondTick;
             advanceClocks(worker.base.state, lastSecondTick, step.startFrame, step.endFrame);
             d.oneSquare = playedAlike(worker, r, step, played, step, lastSecondTick, hash);
@@ -1025,8 +1080,8 @@ class Search {
         if (options_.checkShortcuts) worker.trial = worker.base;
         uint64_t hash = st.hash;
         int done = 0;
-        if (!makeChild(worker, step.order, drive, frames, hash, done)) {
-            if (done > 0) resume(worker, st, step, session, done);
+        if (!makeChild(worker, worker.base, worker.now, step.order, drive, 0, frames, hash, done)) {
+            resume(worker, st, step, session, done);
             undoChild(worker, st);
             return done;
         }
@@ -1076,6 +1131,7 @@ class Search {
         worker.trial = worker.base;
         PlaySession& s = worker.resumed;
         s = session;
+        if (done == 0) return;  // the order's key events come with its first frame
         advanceClocks(worker.trial.state, s.lastSecondTick, step.startFrame,
                       step.startFrame + done - 1);
         if (st.heldKey != 0) {
@@ -1269,22 +1325,25 @@ class Search {
                 boardStill ? shortcutFor(worker, order, drive) : Shortcut::PLAYED;
             if (shortcut == Shortcut::REFUSED && !options_.checkShortcuts && !worker.now.burnsOut)
                 continue;
-            const int done =
-                shortcut == Shortcut::COMPUTED ? keepComputed(worker, st, step, drive, base, out) : 0;
+            const bool computed = shortcut == Shortcut::COMPUTED;
+            const int done = computed ? keepComputed(worker, st, step, drive, base, out) : 0;
             if (done == KEPT) continue;
             PlaySession session = base;
-            if (done == 0) {
-                worker.trial = worker.base;
-            } else {
-                session = worker.resumed;
-            }
             PlayTrace trace;
-            const OrderResult r =
-                playOrder(worker.trial, session, host_, order, st.heldKey, options_, step,
-                          shortcut == Shortcut::TO_LEARN ? &trace : nullptr, done);
-            if (shortcut == Shortcut::TO_LEARN) learn(worker, st, order, r, step, trace, base, session);
-            if (done > 0 && options_.checkShortcuts && !playedOnAlike(worker, st, base, r, step, session)) {
-                ++worker.faults;
+            OrderResult r = OrderResult::REFUSED;
+            if (computed) {
+                r = finishOrder(worker, st, step, drive, done);
+                session = worker.resumed;
+                if (options_.checkShortcuts && !playedOnAlike(worker, st, base, r, step, session)) {
+                    ++worker.faults;
+                }
+            } else {
+                worker.trial = worker.base;
+                r = playOrder(worker.trial, session, host_, order, st.heldKey, options_, step,
+                              shortcut == Shortcut::TO_LEARN ? &trace : nullptr);
+            }
+            if (shortcut == Shortcut::TO_LEARN) {
+                learn(worker, st, order, r, step, trace, base, session);
             }
             // An arrow that only turns the bulldozer leaves no child, whether or not it dies.
             if (shortcut == Shortcut::REFUSED &&
