@@ -605,6 +605,7 @@ class Search {
             for (int k : startKinds_) seen = seen || sameCell(c, w.grid.cells[k]);
             if (!seen) startKinds_.push_back(i);
         }
+        findLive(w);
         State root;
         root.hash = stateHash(w);
         root.game = w.state;
@@ -616,6 +617,71 @@ class Search {
         frontier_.states.push_back(root);
         visited_.insert(root.hash);
         links_.push_back(Link{0, Step{}});
+        return true;
+    }
+
+    // Whether nothing can ever change the square: it neither moves nor is heated, and no blast
+    // clears it (a wall without heat capacity or the blast mark, a fixed box).
+    static bool fixedSquare(const Cell& c) {
+        switch (c.cellType) {
+            case CELL_EMPTY:
+            case CELL_METAL_BOX:
+            case CELL_METAL_BALL:
+            case CELL_EXPLOSION:
+            case CELL_POWDER_KEG:
+            case CELL_BULLDOZER:
+            case CELL_BALLOON:
+            case CELL_TURRET:
+                return false;
+            default:
+                break;
+        }
+        return c.enduranceMax == 0 && c.param2 != BLAST_MARK && c.motion == MOTION_REST &&
+               (bits(c.slideX) | bits(c.slideY) | bits(c.velX) | bits(c.velY) | bits(c.fuse)) == 0;
+    }
+
+    // The squares anything can change on, in index order: every square that is not fixed and
+    // can be reached from one that is not empty without crossing a fixed one. Objects move only
+    // onto empty floor next to them, a blast clears or sets off only squares that are not
+    // fixed, and the beam heats only squares with a heat capacity and balloons: floor walled
+    // off by fixed squares from everything stays empty for good.
+    void findLive(const World& w) {
+        std::bitset<CELL_COUNT> live;
+        std::vector<int> open;
+        for (int i = 0; i < CELL_COUNT; ++i) {
+            const Cell& c = w.grid.cells[i];
+            if (c.cellType != CELL_EMPTY && !fixedSquare(c)) {
+                live.set(static_cast<size_t>(i));
+                open.push_back(i);
+            }
+        }
+        while (!open.empty()) {
+            const int i = open.back();
+            open.pop_back();
+            for (int o = 0; o < 4; ++o) {
+                const int column = i % GRID_SIZE + ORDER_DX[o];
+                const int row = i / GRID_SIZE + ORDER_DY[o];
+                if (!onBoard(column, row)) continue;
+                const int n = cellIndex(column, row);
+                if (live.test(static_cast<size_t>(n)) || fixedSquare(w.grid.cells[n])) continue;
+                live.set(static_cast<size_t>(n));
+                open.push_back(n);
+            }
+        }
+        for (int i = 0; i < CELL_COUNT; ++i) {
+            if (live.test(static_cast<size_t>(i))) live_.push_back(static_cast<uint16_t>(i));
+        }
+    }
+
+    // quiet() on the squares that can change.
+    bool quietLive(const World& w) const {
+        for (uint16_t i : live_) {
+            const Cell& c = w.grid.cells[i];
+            if (c.cellType == CELL_EXPLOSION) return false;
+            if (c.enduranceMax == 0) continue;
+            if (c.fuse > 0.0f) return false;
+            if (c.cellType == CELL_BALLOON && c.endurance < c.enduranceMax) return false;
+        }
         return true;
     }
 
@@ -716,7 +782,7 @@ class Search {
         now.dozerLooks = 0;
         now.heating = false;
         now.burnsOut = false;
-        for (int i = 0; i < CELL_COUNT; ++i) {
+        for (const int i : live_) {
             const Cell& c = w.grid.cells[i];
             if (c.motion != MOTION_REST && !(driving && i == dozerIndex)) return false;
             if (c.cellType == CELL_EXPLOSION) {
@@ -1206,7 +1272,7 @@ class Search {
     // `quietKnown`: the caller has found the child not quiet already.
     bool coastOn(Worker& worker, const World& child, const PlaySession& after, const Step& step,
                  uint8_t heldKey, int& completedFrame, bool quietKnown = false) const {
-        if (!quietKnown && quiet(child)) return false;
+        if (!quietKnown && quietLive(child)) return false;
         worker.coast = child;
         PlaySession session = after;
         return coastFrom(worker, session, step, heldKey, 1, false, completedFrame);
@@ -1247,7 +1313,7 @@ class Search {
                 completedFrame = frame;
                 return true;
             }
-            if (quiet(c)) return false;
+            if (quietLive(c)) return false;
         }
         return false;
     }
@@ -1351,7 +1417,9 @@ class Search {
                 ++worker.faults;
             }
             if (r == OrderResult::REFUSED || r == OrderResult::DEAD) continue;
-            const uint64_t hash = playedHash(worker, st);
+            // Every order played: the hash of the whole board, as before the shortcuts.
+            const uint64_t hash =
+                options_.shortcuts ? playedHash(worker, st) : stateHash(worker.trial);
             if (r == OrderResult::TAKEN && visited_.contains(hash)) continue;
             int completedFrame = step.endFrame;
             const uint8_t key = order == ORDER_WAIT ? 0 : ORDER_KEYS[order];
@@ -1370,20 +1438,20 @@ class Search {
             }
             step.completedFrame = completedFrame;
             keep(out, hash, worker.trial, session.lastSecondTick, st, step, goal,
-                 &worker.candidates);
+                 options_.shortcuts ? &worker.candidates : nullptr);
         }
     }
 
     // The hash of an order's play (the trial world) from its state's (the base world's), by the
     // squares the play changed; worker.candidates gets the squares that may differ from the
     // start's, in index order: the state's own and the changed ones.
-    static uint64_t playedHash(Worker& worker, const State& st) {
+    uint64_t playedHash(Worker& worker, const State& st) const {
         const World& t = worker.trial;
         const World& b = worker.base;
         uint64_t hash = st.hash + flagsHash(t.state, t.dozer.column, t.dozer.row) -
                         flagsHash(b.state, b.dozer.column, b.dozer.row);
         worker.candidates = worker.touched;
-        for (int i = 0; i < CELL_COUNT; ++i) {
+        for (const int i : live_) {
             if (sameCell(t.grid.cells[i], b.grid.cells[i])) continue;
             hash += cellHash(i, t.grid.cells[i]) - cellHash(i, b.grid.cells[i]);
             worker.candidates.push_back(static_cast<uint16_t>(i));
@@ -1511,6 +1579,7 @@ class Search {
     HashSet visited_;
     std::vector<int> startKinds_;
     std::vector<uint16_t> balloons_;  // the start's balloons' squares
+    std::vector<uint16_t> live_;      // the squares anything can change on (findLive)
     std::vector<std::unique_ptr<Worker>> workers_;
     bool drivesComputed_ = false;  // drives onto free floor may be computed
     std::vector<Link> links_;
