@@ -265,6 +265,9 @@ enum class OrderResult { TAKEN, REFUSED, DEAD, COMPLETED, PENDING };
 struct PlayTrace {
     int arrival = 0;
     std::vector<Cell> path;
+    int watched = -1;        // a square to watch: the one a pushed object goes to
+    int watchedType = 0;     // the object's type
+    int watchedArrival = 0;  // the frame of the order after which the object stood there
 };
 
 // Plays one order from a state on `w` and `s`: the key that is still down goes up, the order's
@@ -305,6 +308,10 @@ OrderResult playOrder(World& w, PlaySession& s, const FrameHost& host, Order ord
             if (trace->arrival == 0 && (w.dozer.column != startColumn || w.dozer.row != startRow))
                 trace->arrival = n + 1;
             trace->path.push_back(w.dozer.cell() != nullptr ? *w.dozer.cell() : Cell{});
+            if (trace->watched >= 0 && trace->watchedArrival == 0 &&
+                w.grid.cells[trace->watched].cellType == trace->watchedType) {
+                trace->watchedArrival = n + 1;
+            }
         }
         const bool still = settled(w);
         if (arrow && n == 0 && still) return OrderResult::REFUSED;  // it only turned
@@ -389,6 +396,27 @@ struct Drive {
     std::vector<Cell> path;
 };
 
+// How one push of a box or a keg onto free floor plays out on a still board, learnt by playing it
+// once: the two slides read only the two objects' own squares (as a drive's) and the emptiness of
+// the square beyond, which nothing else can take meanwhile; the pushed object has left its square
+// by the time the bulldozer enters it.
+struct Push {
+    Cell dozerFrom;     // the bulldozer's square as the slide reads it, before the push
+    Cell objectFrom;    // the pushed object's, its endurance left out
+    uint8_t order;      // ORDER_UP .. ORDER_RIGHT
+    int frames;         // frames the order took
+    int objectArrival;  // the frame of the order in whose step the object entered the next square
+    int dozerArrival;   // the same for the bulldozer
+    Cell dozerTo;       // their squares after it (their endurance is computed)
+    Cell objectTo;
+};
+
+// How often the beam heats a square in each frame of a push, in its three stages (see makePush).
+struct PushHeat {
+    uint16_t index;
+    uint16_t looks[3];
+};
+
 // A square of a still board that changes from frame to frame.
 struct Changing {
     uint16_t index;
@@ -452,6 +480,8 @@ struct Worker {
     std::vector<std::pair<uint16_t, Cell>> undo;
     std::vector<std::pair<uint16_t, Cell>> coastUndo;  // the same for a coast worked out on it
     std::vector<Drive> drives;
+    std::vector<Push> pushes;
+    std::vector<PushHeat> pushHeats;
     // How explosions play out over a number of frames, by the explosion's square and the frames,
     // learnt by stepping a board that holds nothing else.
     struct Blast {
@@ -500,19 +530,19 @@ bool heatedFor(Cell& c, int first, int last, int before, int after, int arrival)
 // and beam rules.
 constexpr int32_t PROBE_ENDURANCE = int32_t{1} << 30;
 
-// Traces the beam on `w` with each square of `heatable` (the bulldozer's moved from `from` to
-// `to`) at PROBE_ENDURANCE, puts their endurance back and hands `heated(index, looks)` each
-// square the trace heated (by its index in `heatable`) with how often it did.
-template <class Heated>
-void countLooks(World& w, const std::vector<std::pair<uint16_t, int32_t>>& heatable, int from,
-                int to, Heated&& heated) {
+// Traces the beam on `w` with each square of `heatable` (moved to where(index) for the objects
+// moved on `w`) at PROBE_ENDURANCE, puts their endurance back and hands `heated(index, looks)`
+// each square the trace heated (by its index in `heatable`) with how often it did.
+template <class Where, class Heated>
+void countLooks(World& w, const std::vector<std::pair<uint16_t, int32_t>>& heatable, Where&& where,
+                Heated&& heated) {
     for (const auto& [i, endurance] : heatable) {
-        w.grid.cells[i == from ? to : i].endurance = PROBE_ENDURANCE;
+        w.grid.cells[where(i)].endurance = PROBE_ENDURANCE;
     }
     w.beam.resetBeam();
     w.beam.traceBeam();
     for (const auto& [i, endurance] : heatable) {
-        const int at = i == from ? to : i;
+        const int at = where(i);
         const int32_t taken = PROBE_ENDURANCE - w.grid.cells[at].endurance;
         w.grid.cells[at].endurance = endurance;
         if (taken != 0) heated(i, static_cast<uint16_t>(taken / 2));
@@ -824,20 +854,22 @@ class Search {
     // The beam's share of a still board's Stillness: how often each frame's trace heats each
     // square, and the squares it looks at.
     static void traceStill(World& w, int dozerIndex, Stillness& now) {
-        countLooks(w, now.heatable, dozerIndex, dozerIndex, [&](uint16_t i, uint16_t looks) {
-            now.heating = true;
-            if (i == dozerIndex) {
-                now.dozerLooks = looks;
-                return;
-            }
-            auto it = std::find_if(now.changing.begin(), now.changing.end(),
-                                   [&](const Changing& c) { return c.index == i; });
-            if (it == now.changing.end()) {
-                now.changing.push_back({i, looks});
-            } else {
-                it->looks = looks;
-            }
-        });
+        countLooks(
+            w, now.heatable, [](int i) { return i; },
+            [&](uint16_t i, uint16_t looks) {
+                now.heating = true;
+                if (i == dozerIndex) {
+                    now.dozerLooks = looks;
+                    return;
+                }
+                auto it = std::find_if(now.changing.begin(), now.changing.end(),
+                                       [&](const Changing& c) { return c.index == i; });
+                if (it == now.changing.end()) {
+                    now.changing.push_back({i, looks});
+                } else {
+                    it->looks = looks;
+                }
+            });
         markLooked(w, now.looked);
     }
 
@@ -860,16 +892,40 @@ class Search {
     // Whether an order from a still board is computed on the board: a wait always; a drive onto
     // free floor once it has been learnt; an arrow that only turns the bulldozer is no order (in
     // its one frame nothing on a still board can complete the level). A push is played.
-    enum class Shortcut { COMPUTED, TO_LEARN, PLAYED, REFUSED };
-    Shortcut shortcutFor(const Worker& worker, Order order, const Drive*& drive) const {
+    enum class Shortcut { COMPUTED, TO_LEARN, PLAYED, REFUSED, PUSH_COMPUTED, PUSH_TO_LEARN };
+    Shortcut shortcutFor(const Worker& worker, Order order, const Drive*& drive,
+                         const Push*& push) const {
         drive = nullptr;
+        push = nullptr;
         if (order == ORDER_WAIT) return Shortcut::COMPUTED;
         if (!drivesComputed_) return Shortcut::PLAYED;
         const World& w = worker.base;
         const int column = w.dozer.column + ORDER_DX[order];
         const int row = w.dozer.row + ORDER_DY[order];
         if (!canStart(w, order)) return Shortcut::REFUSED;
-        if (!sameCell(w.grid.cells[cellIndex(column, row)], Cell{})) return Shortcut::PLAYED;
+        const Cell& ahead = w.grid.cells[cellIndex(column, row)];
+        if (!sameCell(ahead, Cell{})) {
+            // A push onto free floor through and through, of an object whose fuse is not lit
+            // (the step skips the fuse of an object in the frame it moves on).
+            const Cell& beyond =
+                w.grid.cells[cellIndex(column + ORDER_DX[order], row + ORDER_DY[order])];
+            const bool burns =
+                bits(ahead.fuse) != 0 || (ahead.enduranceMax != 0 && ahead.endurance <= 0);
+            if (!sameCell(beyond, Cell{}) || burns) {
+                return Shortcut::PLAYED;
+            }
+            const Cell dozerKey = slideFields(*w.dozer.cell());
+            const Cell objectKey = slideFields(ahead);
+            for (const Push& p : worker.pushes) {
+                if (p.order != order || !sameCell(p.dozerFrom, dozerKey) ||
+                    !sameCell(p.objectFrom, objectKey)) {
+                    continue;
+                }
+                push = &p;
+                return Shortcut::PUSH_COMPUTED;
+            }
+            return Shortcut::PUSH_TO_LEARN;
+        }
         const Cell key = slideFields(*w.dozer.cell());
         for (const Drive& d : worker.drives) {
             if (d.order != order || !sameCell(d.from, key)) continue;
@@ -890,7 +946,8 @@ class Search {
         const Cell dozer = w.grid.cells[from];
         w.grid.cells[from] = Cell{};
         w.grid.cells[to] = dozer;
-        countLooks(w, now.heatable, from, to, [&](uint16_t i, uint16_t looks) {
+        const auto where = [&](int i) { return i == from ? to : i; };
+        countLooks(w, now.heatable, where, [&](uint16_t i, uint16_t looks) {
             if (i == from) {
                 worker.dozerLooksAfter = looks;
             } else {
@@ -1006,6 +1063,108 @@ class Search {
         return done == frames;
     }
 
+    // Turns the base world into the child of a push computed on its still board: the object on
+    // the square ahead goes to the one beyond, the bulldozer to the object's, and what the beam
+    // heats is worked out frame by frame with the path of each frame's board: both where they
+    // stood until the object has entered the square beyond, the object moved until the bulldozer
+    // has entered its square, both moved from then on. Notes every changed square's old value in
+    // undo and moves the hash along. False when a fuse would burn out on the way, or the
+    // bulldozer's or the object's be lit: the push is played then. undoChild puts the world back
+    // either way.
+    bool makePush(Worker& worker, Order order, const Push& push, uint64_t& hash) const {
+        World& w = worker.base;
+        const Stillness& now = worker.now;
+        worker.undo.clear();
+        const int a = cellIndex(w.dozer.column, w.dozer.row);
+        const int b = a + cellIndex(ORDER_DX[order], ORDER_DY[order]);
+        const int c = 2 * b - a;
+        // How often the beam heats each square in the three stages (by its square before).
+        std::vector<PushHeat>& heats = worker.pushHeats;
+        heats.clear();
+        const auto entry = [&](int i) -> PushHeat& {
+            for (PushHeat& h : heats) {
+                if (h.index == i) return h;
+            }
+            heats.push_back({static_cast<uint16_t>(i), {0, 0, 0}});
+            return heats.back();
+        };
+        entry(a).looks[0] = static_cast<uint16_t>(now.dozerLooks);
+        entry(b);
+        for (const Changing& k : now.changing) entry(k.index).looks[0] = k.looks;
+        const bool pathMoves = now.looked.test(static_cast<size_t>(a)) ||
+                               now.looked.test(static_cast<size_t>(b)) ||
+                               now.looked.test(static_cast<size_t>(c));
+        if (!pathMoves) {
+            for (PushHeat& h : heats) h.looks[1] = h.looks[2] = h.looks[0];
+        } else if (w.state.turretGone == 0) {
+            const Cell dozer = w.grid.cells[a];
+            const Cell object = w.grid.cells[b];
+            for (int stage = 1; stage <= 2; ++stage) {
+                w.grid.cells[a] = stage == 1 ? dozer : Cell{};
+                w.grid.cells[b] = stage == 1 ? Cell{} : dozer;
+                w.grid.cells[c] = object;
+                const auto where = [&](int i) {
+                    if (i == b) return c;
+                    return i == a && stage == 2 ? b : i;
+                };
+                countLooks(w, now.heatable, where,
+                           [&](uint16_t i, uint16_t looks) { entry(i).looks[stage] = looks; });
+            }
+            w.grid.cells[a] = dozer;
+            w.grid.cells[b] = object;
+            w.grid.cells[c] = Cell{};
+        }
+        const auto stage = [&](int f) {
+            return f <= push.objectArrival ? 0 : (f <= push.dozerArrival ? 1 : 2);
+        };
+        std::vector<Cell>& after = worker.coastCells;
+        after.clear();
+        for (const PushHeat& h : heats) {
+            Cell k = w.grid.cells[h.index];
+            for (int f = 1; f <= push.frames; ++f) {
+                if (!heatFrame(k, h.looks[stage(f)])) return false;
+                if ((h.index == a || h.index == b) && bits(k.fuse) != 0) return false;
+            }
+            after.push_back(k);
+        }
+        const auto change = [&](int i, const Cell& to) {
+            worker.undo.emplace_back(static_cast<uint16_t>(i), w.grid.cells[i]);
+            hash += cellHash(i, to) - cellHash(i, w.grid.cells[i]);
+            w.grid.cells[i] = to;
+        };
+        for (uint16_t i : now.exploding)
+            change(i, blastAfter(worker, w.grid.cells[i], push.frames));
+        Cell dozer = push.dozerTo;
+        dozer.animB = dozer.animA;  // the heading is drawn turned all the way
+        Cell object = push.objectTo;
+        // What the coast after it goes on from: the squares heated as they stand now.
+        worker.heats.clear();
+        for (size_t k = 0; k < heats.size(); ++k) {
+            const int i = heats[k].index;
+            const uint16_t last = heats[k].looks[2];
+            if (i == a) {
+                dozer.endurance = after[k].endurance;
+                dozer.fuse = after[k].fuse;
+                worker.dozerLooksAfter = last;
+            } else if (i == b) {
+                object.endurance = after[k].endurance;
+                object.fuse = after[k].fuse;
+                worker.heats.push_back({static_cast<uint16_t>(c), 0, last});
+            } else {
+                change(i, after[k]);
+                worker.heats.push_back({static_cast<uint16_t>(i), 0, last});
+            }
+        }
+        change(a, Cell{});
+        change(b, dozer);
+        change(c, object);
+        hash += flagsHash(w.state, b % GRID_SIZE, b / GRID_SIZE) -
+                flagsHash(w.state, w.dozer.column, w.dozer.row);
+        w.dozer.column = b % GRID_SIZE;
+        w.dozer.row = b / GRID_SIZE;
+        return true;
+    }
+
     // An explosion's square after `frames` steps: the simulation step on a board that holds
     // nothing but it (an explosion reads nothing but its own square), learnt once.
     static Cell blastAfter(Worker& worker, const Cell& c, int frames) {
@@ -1041,7 +1200,7 @@ class Search {
                      const PlaySession& playedSession, const Step& step, uint32_t lastSecondTick,
                      uint64_t hash) const {
         return played == OrderResult::TAKEN && playedStep.endFrame == step.endFrame &&
-               !playedStep.push && playedSession.lastSecondTick == lastSecondTick &&
+               playedStep.push == step.push && playedSession.lastSecondTick == lastSecondTick &&
                stateHash(worker.base) == hash && sameWorld(worker.trial, worker.base);
     }
 
@@ -1133,20 +1292,60 @@ class Search {
         if (d.oneSquare) worker.drives.push_back(std::move(d));
     }
 
+    // Learns a push from its play (in the trial world), as a drive is learnt.
+    void learnPush(Worker& worker, const State& st, Order order, OrderResult r, const Step& step,
+                   const PlayTrace& trace, const PlaySession& session,
+                   const PlaySession& played) const {
+        const World& w = worker.base;
+        const World& t = worker.trial;
+        const int a = cellIndex(w.dozer.column, w.dozer.row);
+        const int b = a + cellIndex(ORDER_DX[order], ORDER_DY[order]);
+        const int c = 2 * b - a;
+        const Push p{.dozerFrom = slideFields(w.grid.cells[a]),
+                     .objectFrom = slideFields(w.grid.cells[b]),
+                     .order = static_cast<uint8_t>(order),
+                     .frames = step.endFrame - step.startFrame + 1,
+                     .objectArrival = trace.watchedArrival,
+                     .dozerArrival = trace.arrival,
+                     .dozerTo = t.grid.cells[b],
+                     .objectTo = t.grid.cells[c]};
+        uint64_t hash = st.hash;
+        bool alike = false;
+        if (r == OrderResult::TAKEN && step.push && p.dozerTo.cellType == CELL_BULLDOZER &&
+            p.objectTo.cellType == w.grid.cells[b].cellType && p.objectArrival > 0 &&
+            p.objectArrival <= p.dozerArrival && makePush(worker, order, p, hash)) {
+            uint32_t lastSecondTick = session.lastSecondTick;
+            advanceClocks(worker.base.state, lastSecondTick, step.startFrame, step.endFrame);
+            alike = playedAlike(worker, r, step, played, step, lastSecondTick, hash);
+        }
+        undoChild(worker, st);
+        if (alike) worker.pushes.push_back(p);
+    }
+
     // Keeps the child of an order computed on a still board, unless it has been reached before.
     // Nothing on a still board can complete the level or lose the bulldozer. KEPT when that is
     // done; else the order is played after all, from the frame returned: 0, its start, or a
     // frame before which the board was worked out (in the trial world and the resumed session).
+    // PLAYED: a push that has to be played from its start.
     static constexpr int KEPT = -1;
+    static constexpr int PLAYED = -2;
     int keepComputed(Worker& worker, const State& st, Step& step, const Drive* drive,
-                     const PlaySession& session, Arena& out) const {
-        const int frames = drive != nullptr ? drive->frames : options_.waitFrames;
+                     const Push* push, const PlaySession& session, Arena& out) const {
+        const int frames = push != nullptr    ? push->frames
+                           : drive != nullptr ? drive->frames
+                                              : options_.waitFrames;
         step.endFrame = step.startFrame + frames - 1;
         step.completedFrame = step.endFrame;
+        step.push = push != nullptr;
         if (options_.checkShortcuts) worker.trial = worker.base;
         uint64_t hash = st.hash;
         int done = 0;
-        if (!makeChild(worker, worker.base, worker.now, step.order, drive, 0, frames, hash, done)) {
+        if (push != nullptr && !makePush(worker, step.order, *push, hash)) {
+            undoChild(worker, st);
+            return PLAYED;
+        }
+        if (push == nullptr &&
+            !makeChild(worker, worker.base, worker.now, step.order, drive, 0, frames, hash, done)) {
             resume(worker, st, step, session, done);
             undoChild(worker, st);
             return done;
@@ -1387,15 +1586,27 @@ class Search {
             step.order = order;
             step.startFrame = st.step.endFrame + 1;
             const Drive* drive = nullptr;
+            const Push* push = nullptr;
             const Shortcut shortcut =
-                boardStill ? shortcutFor(worker, order, drive) : Shortcut::PLAYED;
+                boardStill ? shortcutFor(worker, order, drive, push) : Shortcut::PLAYED;
             if (shortcut == Shortcut::REFUSED && !options_.checkShortcuts && !worker.now.burnsOut)
                 continue;
-            const bool computed = shortcut == Shortcut::COMPUTED;
-            const int done = computed ? keepComputed(worker, st, step, drive, base, out) : 0;
+            const int done = shortcut == Shortcut::COMPUTED || shortcut == Shortcut::PUSH_COMPUTED
+                                 ? keepComputed(worker, st, step, drive, push, base, out)
+                                 : PLAYED;
             if (done == KEPT) continue;
+            const bool computed = done != PLAYED;
             PlaySession session = base;
             PlayTrace trace;
+            const bool learns =
+                shortcut == Shortcut::TO_LEARN || shortcut == Shortcut::PUSH_TO_LEARN;
+            if (shortcut == Shortcut::PUSH_TO_LEARN) {
+                const World& w = worker.base;
+                const int ahead =
+                    cellIndex(w.dozer.column + ORDER_DX[order], w.dozer.row + ORDER_DY[order]);
+                trace.watched = 2 * ahead - cellIndex(w.dozer.column, w.dozer.row);
+                trace.watchedType = w.grid.cells[ahead].cellType;
+            }
             OrderResult r = OrderResult::REFUSED;
             if (computed) {
                 r = finishOrder(worker, st, step, drive, done);
@@ -1406,10 +1617,13 @@ class Search {
             } else {
                 worker.trial = worker.base;
                 r = playOrder(worker.trial, session, host_, order, st.heldKey, options_, step,
-                              shortcut == Shortcut::TO_LEARN ? &trace : nullptr);
+                              learns ? &trace : nullptr);
             }
             if (shortcut == Shortcut::TO_LEARN) {
                 learn(worker, st, order, r, step, trace, base, session);
+            }
+            if (shortcut == Shortcut::PUSH_TO_LEARN) {
+                learnPush(worker, st, order, r, step, trace, base, session);
             }
             // An arrow that only turns the bulldozer leaves no child, whether or not it dies.
             if (shortcut == Shortcut::REFUSED &&
