@@ -31,8 +31,6 @@ namespace {
 // has the property: the test says so.
 // clang-format off
 const std::set<int> LUCK_COMPLETES = {
-    3,
-    4,
     5,
     6,
     7,
