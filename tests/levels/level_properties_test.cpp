@@ -33,9 +33,6 @@ namespace {
 const std::set<int> LUCK_COMPLETES = {
     5,
     6,
-    7,
-    8,
-    9,
     10,
 };
 const std::set<int> LOST_WHEN_LATE = {
