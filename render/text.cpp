@@ -6,8 +6,6 @@
 #include "render/opengl.h"
 #include "render/textures.h"
 
-uint32_t fontBase = 0;
-
 // clang-format off
 const uint8_t glyphIndex[128] = {
     // 0 to 31: control codes
@@ -27,35 +25,6 @@ const uint8_t glyphIndex[128] = {
         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 49, 0,  50, 0,  0,
 };
 // clang-format on
-
-void buildFont() {
-    fontBase = glGenLists(GLYPH_COUNT);
-    glBindTexture(GL_TEXTURE_2D, fontTexture);
-    for (int g = 0; g < GLYPH_COUNT; ++g) {
-        const float s0 = static_cast<float>(g % 8) * 0.125f;
-        const float s1 = s0 + 0.125f;
-        const float t1 = 1.0f - static_cast<float>(g / 8) * 0.125f;
-        const float t0 = t1 - 0.125f;
-        glNewList(fontBase + static_cast<GLuint>(g), GL_COMPILE);
-        glBegin(GL_QUADS);
-        glTexCoord2f(s0, t0);
-        glVertex2i(0, 0);
-        glTexCoord2f(s1, t0);
-        glVertex2i(32, 0);
-        glTexCoord2f(s1, t1);
-        glVertex2i(32, 32);
-        glTexCoord2f(s0, t1);
-        glVertex2i(0, 32);
-        glEnd();
-        glTranslated(32, 0, 0);
-        glEndList();
-    }
-}
-
-void killFont() {
-    if (fontBase != 0) glDeleteLists(fontBase, GLYPH_COUNT);
-    fontBase = 0;
-}
 
 void loadOverlayProjection() {
     glLoadIdentity();

@@ -1,21 +1,14 @@
-// The bitmap font: 64 glyph display lists cut from the 8 x 8 font sheet (render/textures.h loads
-// it), and drawText, which prints in the fixed 640 x 480 overlay over whatever the screen has
-// drawn. Every screen prints its texts with it.
+// The bitmap font: 64 glyphs cut from the 8 x 8 font sheet (render/textures.h loads it), and
+// drawText, which prints in the fixed 640 x 480 overlay over whatever the screen has drawn. Every
+// screen prints its texts with it.
 #pragma once
 
 #include <cstdint>
-
-extern uint32_t fontBase;  // list fontBase + g draws glyph g (0 to 63)
 
 // Character code to glyph number; codes 128 to 255 draw the blank glyph 0.
 extern const uint8_t glyphIndex[128];
 constexpr int GLYPH_COUNT = 64;
 constexpr int TEXT_LIMIT = 512;  // characters of one drawText call; the rest is not printed
-
-// Compiles the 64 glyph lists; after loadTextures.
-void buildFont();
-// Deletes the 64 glyph lists.
-void killFont();
 
 // Prints text with the lower left corner of its first glyph at (x, y) of the overlay, each glyph
 // 32 x scale units square, in the current colour. Leaves lighting on, blending off (function

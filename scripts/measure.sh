@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the built game in a real window: process start to the first shown frame, processor
-# use per second at the idle main menu and in play, private memory in play, and the --stats
-# figures of a level played for 20 seconds. Runs in the X server of DISPLAY, or under xvfb-run
+# use per second at the idle main menu and in play, private memory in play (with its proportional
+# set size and its largest mappings), and the --stats figures of a level played for 20 seconds. Runs in the X server of DISPLAY, or under xvfb-run
 # when none is set. Usage: bash scripts/measure.sh [BUILD_FOLDER] [LEVEL]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,9 +24,6 @@ echo
 
 # shellcheck source=scripts/process-figures.sh
 source scripts/process-figures.sh
-private_mib() {
-  awk '/^Private_(Clean|Dirty)/ {kb += $2} END {printf "%.1f", kb / 1024}' "/proc/$1/smaps_rollup"
-}
 rss_mib() {
   awk '/^Rss/ {printf "%.1f", $2 / 1024}' "/proc/$1/smaps_rollup"
 }
@@ -44,7 +41,9 @@ printf '5 ENTER down\n6 ENTER up\n15 SPACE down\n16 SPACE up\n' >"$scratch/play.
 pid=$!
 sleep 2
 echo "cpu: $(cpu_percent $pid 5)% of one core"
-echo "private memory: $(private_mib $pid) MiB (rss $(rss_mib $pid) MiB)"
+echo "private memory: $(private_mib $pid) MiB (rss $(rss_mib $pid) MiB, pss $(pss_mib $pid) MiB)"
+echo "private memory by mapping (MiB: private, clean, dirty; the 8 largest):"
+private_by_mapping $pid 8
 kill $pid; wait $pid 2>/dev/null || true
 
 echo "== --stats, level $level, 600 frames"

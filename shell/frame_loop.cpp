@@ -8,10 +8,12 @@
 
 #include "platform/input_text.h"
 #include "platform/platform.h"
+#include "platform/process_memory.h"
 #include "shell/frame_pacing.h"
 #include "shell/game_app.h"
 #include "shell/game_window.h"
 #include "shell/key_recording.h"
+#include "shell/memory_trim.h"
 #include "shell/run_stats.h"
 #include "shell/scene.h"
 #include "shell/screenshot.h"
@@ -77,6 +79,7 @@ int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
     const bool demo = !options.demoPath.empty();
     DemoKeys demoKeys(app, options.demo);
     ScreenPacer pacer;
+    MemoryTrimSchedule trim;
     RunStats stats(options.stats);
     long frame = 0;
     int exitCode = 0;
@@ -115,6 +118,10 @@ int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
             // returns: the measured work waits for the picture to be finished.
             finishDrawing();
             stats.endFrame();
+        }
+        const GameState& state = app.world.state;
+        if (drawing && trim.frameDrawn(state.screen, state.briefing, state.levelNumber)) {
+            platform::trimProcessMemory();
         }
         if (options.frames > 0 && frame >= options.frames) break;
     }

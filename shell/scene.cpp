@@ -20,7 +20,6 @@ int initScene(GameApp& app) {
 
     // Each step opens its files only once the one before has succeeded.
     if (!loadTextures()) return 0;
-    buildFont();
     if (!startLevel(app.world, 1)) return 0;
     if (loadModelSlots() != MODEL_LOADED) return 0;
     buildModelSlots();

@@ -28,12 +28,11 @@ void tellFailedDataFile() {
 }
 
 // Takes down what start-up made, the last thing first, then tells the player: each step releases
-// only what is there (no sounds, no font lists, no window parts: nothing). The window goes last,
+// only what is there (no sounds, no window parts: nothing). The window goes last,
 // so a full-screen display mode is restored before the message appears.
 int failWith(GameApp& app, const char* message) {
     app.world.grid.sounds = nullptr;
     app.soundBank.releaseSounds();
-    killFont();
     closeGameWindow(app.window);
     platform::messageBox("ERROR", message, platform::Icon::Exclamation, platform::Buttons::Ok);
     return 0;
@@ -84,7 +83,6 @@ int startGame(GameApp& app, const GameOptions& options) {
 }
 
 void shutDownGame(GameApp& app) {
-    killFont();
     closeGameWindow(app.window);
     app.world.grid.sounds = nullptr;
     app.soundBank.releaseSounds();

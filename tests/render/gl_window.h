@@ -44,9 +44,8 @@ struct GlWindow {
         window = nullptr;
     }
 
-    // Lets go of the game's data (its lists and models) and then of the window.
+    // Lets go of the game's data (its models) and then of the window.
     void closeWithGameData() {
-        killFont();
         resetModelSlots();
         close();
     }
@@ -64,7 +63,6 @@ struct GlWindow {
     static bool loadGameData() {
         if (chdir(GLIMMER_BUILD_DIR) != 0) return false;
         if (loadTextures() != 1) return false;
-        buildFont();
         if (loadModelSlots() != MODEL_LOADED) return false;
         buildModelSlots();
         loadFarModelSlots();

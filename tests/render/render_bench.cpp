@@ -34,7 +34,6 @@ namespace {
 GlWindow window;
 
 void releaseArt() {
-    killFont();
     resetModelSlots();
     GLuint textures[2] = {fontTexture, backgroundTexture};
     glDeleteTextures(2, textures);

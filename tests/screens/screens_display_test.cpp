@@ -460,4 +460,40 @@ TEST_F(Screens, PlayCameraLooksDownOnTheSquareItRestsOn) {
     }
 }
 
+// The play camera worked out without OpenGL is the one the play screen sets up, at rest on a
+// square and turned and zoomed away from the start: the level tests ask it what the start of a
+// level shows.
+TEST_F(Screens, PlayCameraMatrixIsTheOneSetUp) {
+    struct Case {
+        float followX, followY, pitch, yaw, roll, zoom;
+        int width, height;
+    };
+    const Case cases[] = {
+        {0, 0, 60, 0, 0, -35, 640, 480},
+        {-40, -72, 60, 0, 0, -35, 640, 480},
+        {-13.5f, -6.25f, 35, 20, -10, -61, 800, 450},
+    };
+    const ViewSize saved = testView;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yaw);
+        testSession.cameraFollowX = c.followX;
+        testSession.cameraFollowY = c.followY;
+        cameraPitch = c.pitch;
+        testSession.cameraYaw = c.yaw;
+        testSession.cameraRoll = c.roll;
+        cameraZoom = c.zoom;
+        testView = {c.width, c.height};
+        testPlayScreen.setCamera(testSession);
+        double projection[16], modelView[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        const Matrix worked = playCameraMatrix(testSession, testView);
+        for (int k = 0; k < 16; ++k) {
+            EXPECT_NEAR(worked.m[k], projection[k], 1e-4 * (1.0 + std::fabs(projection[k]))) << k;
+            EXPECT_EQ(modelView[k], Matrix::identity().m[k]) << k;
+        }
+    }
+    testView = saved;
+}
+
 }  // namespace

@@ -64,7 +64,6 @@ class ShellTest : public ::testing::Test {
         // The last test's application object goes first: a window it left open closes before
         // the null back end starts counting afresh.
         app.reset();
-        killFont();
         resetModelSlots();
         platform::null::reset();
         // A fresh application object: window state, view, world, session and sound bank at

@@ -434,7 +434,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot load data/font.bmp and data/background.bmp\n");
         return 1;
     }
-    buildFont();
     if (const int result = loadModelSlots(); result != MODEL_LOADED) {
         std::fprintf(stderr, "a model file does not load (%d)\n", result);
         return 1;
@@ -543,7 +542,6 @@ int main(int argc, char** argv) {
     }
 
     const bool written = canvas.writePng(output);
-    killFont();
     resetModelSlots();
     platform::releaseCurrent();
     platform::deleteContext();

@@ -1,0 +1,28 @@
+// Handing memory back to the system once the game has settled on a screen: the free pages the
+// heap keeps after loading, and the resident pages of library code that ran only while the game
+// started and the renderer built the screen's shaders (on Mesa's software renderer most of it is
+// the shader compiler's). A page needed again is read back from its file on its next use. The
+// shell asks for it a moment after each change of screen (shell/memory_trim.h).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+
+struct MappedRange {
+    uintptr_t start = 0;
+    uintptr_t end = 0;  // one past the last byte
+};
+
+// From a listing in the form of Linux's /proc/PID/smaps: the mappings whose resident pages are all
+// pages of their file, which the system can drop and read back — private, named by a path outside
+// /dev, and with no page of their own written (Anonymous: 0 kB).
+std::vector<MappedRange> fileOnlyMappings(std::FILE* smaps);
+
+// Gives the heap's free pages back and drops the resident pages of the process's file-only
+// mappings. Does nothing where the system offers no such request.
+void trimProcessMemory();
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+#include "platform/process_memory.h"
+
+namespace platform {
+
+// Windows trims a process's working set itself when memory runs short; the game asks nothing.
+void trimProcessMemory() {}
+
+}  // namespace platform
