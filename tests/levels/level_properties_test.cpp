@@ -191,11 +191,11 @@ const char* objectName(int32_t type) {
     }
 }
 
-// Where the square's centre shows in the 640 x 480 picture (x from the left, y from the foot, in
-// the head-up display's units), or why it does not.
-std::string placeOnScreen(const Matrix& camera, int square, double& x, double& y) {
-    const double world[4] = {static_cast<double>(4 * (square % GRID_SIZE) - 40), 0.0,
-                             static_cast<double>(4 * (square / GRID_SIZE) - 40), 1.0};
+// Where a point of the board's floor shows in the 640 x 480 picture (x from the left, y from the
+// foot, in the head-up display's units), or why it does not.
+std::string placeOnScreen(const Matrix& camera, double boardX, double boardZ, double& x,
+                          double& y) {
+    const double world[4] = {boardX, 0.0, boardZ, 1.0};
     double clip[4] = {};
     for (int row = 0; row < 4; ++row) {
         for (int k = 0; k < 4; ++k) clip[row] += camera.m[k * 4 + row] * world[k];
@@ -208,6 +208,20 @@ std::string placeOnScreen(const Matrix& camera, int square, double& x, double& y
     if (x >= HUD_PANEL_X && x <= HUD_PANEL_X + HUD_PANEL_WIDTH && y >= HUD_PANEL_Y &&
         y <= HUD_PANEL_Y + HUD_PANEL_HEIGHT) {
         return "under the head-up display";
+    }
+    return "";
+}
+
+// The object shows whole when its square's centre and all four corners of its floor do: an object
+// whose centre shows can still be cut in half by the picture's edge.
+std::string squareOnScreen(const Matrix& camera, int square, double& x, double& y) {
+    const double centreX = 4.0 * (square % GRID_SIZE) - 40.0;
+    const double centreZ = 4.0 * (square / GRID_SIZE) - 40.0;
+    const double corners[5][2] = {{0, 0}, {-2, -2}, {2, -2}, {-2, 2}, {2, 2}};
+    for (const auto& corner : corners) {
+        const std::string where =
+            placeOnScreen(camera, centreX + corner[0], centreZ + corner[1], x, y);
+        if (!where.empty()) return corner[0] == 0 ? where : "partly " + where;
     }
     return "";
 }
@@ -226,7 +240,7 @@ TEST_P(InView, ThePuzzleShowsAtTheStart) {
     std::string fault;
     for (int square : squares) {
         double x = 0, y = 0;
-        const std::string where = placeOnScreen(camera, square, x, y);
+        const std::string where = squareOnScreen(camera, square, x, y);
         if (where.empty()) continue;
         char line[160];
         std::snprintf(line, sizeof line, "the %s at column %d, row %d is %s (%.0f, %.0f); ",
