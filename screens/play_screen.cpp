@@ -69,8 +69,26 @@ void PlayScreen::clearFrame() {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
+// The backdrop lies on the far plane, where nothing of the board reaches, and the floor in front
+// of it is opaque: drawn after the floor, the depth test keeps it off every pixel the floor
+// covers, so the renderer fills only the part that shows, and the picture is the one the
+// backdrop drawn first and then covered gives.
 void PlayScreen::drawBackdrop() {
+    backdropDue_ = true;
+}
+
+void PlayScreen::drawDueBackdrop() {
+    if (!backdropDue_) return;
+    backdropDue_ = false;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
     ::drawBackdrop();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
 }
 
 void PlayScreen::setCamera(const PlaySession& session) {
@@ -79,17 +97,21 @@ void PlayScreen::setCamera(const PlaySession& session) {
 
 void PlayScreen::drawFloor() {
     ::drawFloor();
+    drawDueBackdrop();
 }
 
 void PlayScreen::drawWorld(const World& world) {
+    drawDueBackdrop();
     ::drawWorld(world.grid);
 }
 
 void PlayScreen::drawBeam(const World& world) {
+    drawDueBackdrop();
     ::drawBeam(world.beam);
 }
 
 void PlayScreen::drawOverlay(const World& world) {
+    drawDueBackdrop();
     const GameState& game = world.state;
     glColor4f(HUD_GREEN.r, HUD_GREEN.g, HUD_GREEN.b, HUD_GREEN.a);
     if (game.briefing == 0) {
@@ -102,5 +124,6 @@ void PlayScreen::drawOverlay(const World& world) {
 }
 
 void PlayScreen::flush() {
+    drawDueBackdrop();
     glFlush();
 }

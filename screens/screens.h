@@ -22,7 +22,11 @@ class PlayScreen final : public PlayDrawer {
     void flush() override;
 
   private:
+    // Draws the backdrop asked for this frame, if it is not drawn yet.
+    void drawDueBackdrop();
+
     const ViewSize& view_;
+    bool backdropDue_ = false;
 };
 
 class PageScreens final : public ScreenDrawer {
