@@ -25,4 +25,13 @@ std::vector<MappedRange> fileOnlyMappings(std::FILE* smaps);
 // mappings. Does nothing where the system offers no such request.
 void trimProcessMemory();
 
+// While the game starts, every block above 128 KiB (a file's bytes, a picture, the renderer's
+// textures and buffers) comes from the system and goes straight back to it when freed, so what
+// start-up frees leaves no holes in the heap behind what it keeps. Called first thing.
+void startUpHeap();
+// Once a screen has settled, blocks up to 32 MiB come from the heap again and the heap keeps its
+// free top, so the blocks the renderer frees and makes again every frame are used again instead
+// of asked of the system each time.
+void settledHeap();
+
 }  // namespace platform

@@ -12,6 +12,17 @@
 
 namespace platform {
 
+void startUpHeap() {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
+void settledHeap() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    // Nor is the heap's free top handed back after each frame only to be asked for again by the
+    // next: the trim of the next settled screen hands it back.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
 void trimProcessMemory() {
     malloc_trim(0);
     std::FILE* smaps = std::fopen("/proc/self/smaps", "re");

@@ -122,6 +122,7 @@ int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
         const GameState& state = app.world.state;
         if (drawing && trim.frameDrawn(state.screen, state.briefing, state.levelNumber)) {
             platform::trimProcessMemory();
+            platform::settledHeap();
         }
         if (options.frames > 0 && frame >= options.frames) break;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #ifndef _WIN32
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -130,6 +131,28 @@ TEST(ProcessMemoryTest, FilePagesReadIntoTheProcessLeaveItAndComeBackOnUse) {
     EXPECT_NE(sum, -1);
     munmap(map, size);
     close(fd);
+}
+
+// Whether a block of `bytes` came straight from the system (a block of its own, not the heap's).
+bool blockOfItsOwn(size_t bytes) {
+    const size_t before = mallinfo2().hblks;
+    void* volatile block = std::malloc(bytes);
+    const bool own = mallinfo2().hblks > before;
+    std::free(block);
+    return own;
+}
+
+TEST(ProcessMemoryTest, LargeBlocksComeFromTheSystemOnlyWhileTheGameStarts) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator takes no heap settings";
+#endif
+    platform::startUpHeap();
+    EXPECT_TRUE(blockOfItsOwn(200 * 1024));
+    EXPECT_FALSE(blockOfItsOwn(100 * 1024));
+    platform::settledHeap();
+    EXPECT_FALSE(blockOfItsOwn(200 * 1024));
+    EXPECT_FALSE(blockOfItsOwn(8 * 1024 * 1024));
+    EXPECT_TRUE(blockOfItsOwn(40 * 1024 * 1024));
 }
 #endif
 
