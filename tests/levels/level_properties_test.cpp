@@ -31,7 +31,6 @@ namespace {
 // has the property: the test says so.
 // clang-format off
 const std::set<int> LUCK_COMPLETES = {
-    10,
 };
 const std::set<int> LOST_WHEN_LATE = {
 };
