@@ -18,7 +18,7 @@ void solveLevel(benchmark::State& state) {
     }
     solve::Options options;
     options.threads = 1;
-    options.seconds = 600.0;
+    options.seconds = 3600.0;  // level 11 with every order played takes over ten minutes
     options.shortcuts = state.range(1) != 0;
     uint64_t states = 0;
     for (auto _ : state) {

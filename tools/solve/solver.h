@@ -28,8 +28,9 @@ struct Options {
     // After an order, frames the world may play on with no key down to complete the level by
     // itself (a burning balloon bursts); only while a fuse burns or a balloon is short of heat.
     int coastFrames = 300;
-    // While the board is still, drives onto free floor away from the beam and waits are
-    // computed on the board instead of played frame by frame. false: every order is played.
+    // While the board is still, waits, drives and pushes onto free floor are computed on the
+    // board instead of played frame by frame (tools/solve/README.md says when and why).
+    // false: every order is played and every state hashed whole.
     bool shortcuts = true;
     // Every computed order is played as well and compared (Result::shortcutFaults).
     bool checkShortcuts = false;
