@@ -35,12 +35,22 @@ bool readMappingLine(const char* line, MappedRange& range, bool& privateMapping,
     return true;
 }
 
+// The kilobytes of a "Name:   123 kB" line of the listing whose name is `name`, or -1.
+long long fieldKb(const char* line, const char* name) {
+    const size_t length = std::strlen(name);
+    if (std::strncmp(line, name, length) != 0) return -1;
+    char* end = nullptr;
+    const unsigned long long kb = std::strtoull(line + length, &end, 10);
+    return end == line + length ? -1 : static_cast<long long>(kb);
+}
+
 }  // namespace
 
-std::vector<MappedRange> fileOnlyMappings(std::FILE* smaps) {
+std::vector<MappedRange> fileOnlyMappings(std::FILE* smaps, bool unusedOnly) {
     std::vector<MappedRange> found;
     MappedRange current;
     bool candidate = false;
+    long long referencedKb = -1;
     bool lineStart = true;  // the buffer holds the start of a line, not the rest of a long one
     char line[LINE_SIZE];
     while (std::fgets(line, sizeof line, smaps) != nullptr) {
@@ -53,12 +63,13 @@ std::vector<MappedRange> fileOnlyMappings(std::FILE* smaps) {
         if (readMappingLine(line, range, privateMapping, named)) {
             current = range;
             candidate = privateMapping && named;
+            referencedKb = -1;
             continue;
         }
-        if (candidate && std::strncmp(line, "Anonymous:", 10) == 0) {
-            char* end = nullptr;
-            const unsigned long long kb = std::strtoull(line + 10, &end, 10);
-            if (end != line + 10 && kb == 0) found.push_back(current);
+        if (!candidate) continue;
+        if (const long long kb = fieldKb(line, "Referenced:"); kb >= 0) referencedKb = kb;
+        if (const long long kb = fieldKb(line, "Anonymous:"); kb >= 0) {
+            if (kb == 0 && (!unusedOnly || referencedKb == 0)) found.push_back(current);
             candidate = false;
         }
     }

@@ -119,9 +119,10 @@ int runGame(GameApp& app, const GameOptions& options, KeyRecording* recording) {
             finishDrawing();
             stats.endFrame();
         }
-        const GameState& state = app.world.state;
-        if (drawing && trim.frameDrawn(state.screen, state.briefing, state.levelNumber)) {
-            platform::trimProcessMemory();
+        const MemoryTrim due = drawing ? trim.frameDrawn(app.world.state) : MemoryTrim::None;
+        if (due != MemoryTrim::None) {
+            platform::trimProcessMemory(due == MemoryTrim::Unused);
+            platform::settledHeap();
         }
         if (options.frames > 0 && frame >= options.frames) break;
     }

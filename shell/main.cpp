@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/platform.h"
+#include "platform/process_memory.h"
 #include "platform/system_file.h"
 #include "shell/frame_loop.h"
 #include "shell/key_recording.h"
@@ -50,6 +51,7 @@ bool enterGameFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::startUpHeap();
     platform::openMissingStandardStreams();
     GameOptions options;
     std::string error;

@@ -1,13 +1,24 @@
 #include "shell/memory_trim.h"
 
-bool MemoryTrimSchedule::frameDrawn(int32_t screen, int32_t briefing, int32_t level) {
-    if (!started_ || screen != screen_ || briefing != briefing_ || level != level_) {
+namespace {
+
+bool sameScreen(const GameState& a, const GameState& b) {
+    return a.screen == b.screen && a.briefing == b.briefing && a.levelNumber == b.levelNumber &&
+           a.completed == b.completed && a.dead == b.dead;
+}
+
+}  // namespace
+
+MemoryTrim MemoryTrimSchedule::frameDrawn(const GameState& state) {
+    if (!started_ || !sameScreen(state, shown_)) {
         started_ = true;
-        screen_ = screen;
-        briefing_ = briefing;
-        level_ = level;
+        shown_ = state;
         frames_ = 0;
     }
     ++frames_;
-    return frames_ == SETTLE_FRAMES;
+    if (frames_ == SETTLE_FRAMES) return MemoryTrim::Settled;
+    if (frames_ > SETTLE_FRAMES && (frames_ - SETTLE_FRAMES) % UNUSED_FRAMES == 0) {
+        return MemoryTrim::Unused;
+    }
+    return MemoryTrim::None;
 }

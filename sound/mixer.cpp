@@ -26,12 +26,12 @@ bool Mixer::valid(int buffer) const {
     return buffer >= 0 && buffer < CAPACITY && buffers_[buffer].used;
 }
 
-int Mixer::createBuffer(const int16_t* samples, uint32_t frames) {
-    if (samples == nullptr || frames == 0) return -1;
+int Mixer::createBuffer(const int16_t* samples, uint32_t frames, int channels) {
+    if (samples == nullptr || frames == 0 || (channels != 1 && channels != 2)) return -1;
     AudioLock lock;
     for (int i = 0; i < CAPACITY; ++i) {
         if (!buffers_[i].used) {
-            buffers_[i] = MixBuffer{samples, nullptr, frames, 0, true, false, false};
+            buffers_[i] = MixBuffer{samples, nullptr, frames, channels, 0, true, false, false};
             return i;
         }
     }
@@ -43,7 +43,7 @@ int Mixer::createStreamBuffer(SampleStream* stream) {
     AudioLock lock;
     for (int i = 0; i < CAPACITY; ++i) {
         if (!buffers_[i].used) {
-            buffers_[i] = MixBuffer{nullptr, stream, stream->frames(), 0, true, false, false};
+            buffers_[i] = MixBuffer{nullptr, stream, stream->frames(), 2, 0, true, false, false};
             return i;
         }
     }
@@ -53,13 +53,15 @@ int Mixer::createStreamBuffer(SampleStream* stream) {
 int Mixer::duplicateBuffer(int buffer) {
     const int16_t* samples = nullptr;
     uint32_t frames = 0;
+    int channels = 2;
     {
         AudioLock lock;
         if (!valid(buffer) || buffers_[buffer].stream != nullptr) return -1;
         samples = buffers_[buffer].samples;
         frames = buffers_[buffer].frames;
+        channels = buffers_[buffer].channels;
     }
-    return createBuffer(samples, frames);
+    return createBuffer(samples, frames, channels);
 }
 
 bool Mixer::releaseBuffer(int buffer) {
@@ -120,6 +122,12 @@ void Mixer::addBuffer(MixBuffer& buffer, int32_t* sum, int frames) {
         int32_t* target = sum + 2 * at;
         if (buffer.stream != nullptr) {
             buffer.stream->addTo(target, take);
+        } else if (buffer.channels == 1) {
+            const int16_t* source = buffer.samples + buffer.position;
+            for (int i = 0; i < take; ++i) {
+                target[2 * i] += source[i];
+                target[2 * i + 1] += source[i];
+            }
         } else {
             const int16_t* source = buffer.samples + 2 * static_cast<size_t>(buffer.position);
             for (int i = 0; i < 2 * take; ++i) target[i] += source[i];

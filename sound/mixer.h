@@ -1,5 +1,6 @@
 // The software mixer that plays the sound bank's buffers into the audio device: each buffer holds
-// a sound's samples whole at the mixing format (44100 Hz, 16-bit stereo), plays once or looping
+// a sound's samples whole at the mixing rate (44100 Hz, 16-bit; stereo, or one channel that plays
+// on both sides, which mixes to the same stereo frames in half the memory), plays once or looping
 // from its own play position, and duplicates share the samples while playing on their own. The
 // game thread calls everything but `mix`, which the audio callback runs.
 #pragma once
@@ -15,9 +16,10 @@ enum : int {
 };
 
 struct MixBuffer {
-    const int16_t* samples = nullptr;  // interleaved left, right; owned by whoever made the buffer
+    const int16_t* samples = nullptr;  // owned by whoever made the buffer
     SampleStream* stream = nullptr;    // or the stream its frames come from, in step with it
     uint32_t frames = 0;
+    int channels = 2;       // 2: interleaved left, right; 1: each sample on both sides
     uint32_t position = 0;  // next frame to play
     bool used = false;
     bool playing = false;
@@ -29,9 +31,10 @@ class Mixer {
     static constexpr int CAPACITY = 64;
     static constexpr int CHUNK_FRAMES = 1024;
 
-    // A stopped buffer at position 0 over `frames` stereo frames, or -1 when none is free or the
-    // sound is empty. The samples must outlive the buffer and its duplicates.
-    int createBuffer(const int16_t* samples, uint32_t frames);
+    // A stopped buffer at position 0 over `frames` frames of `channels` samples (2: stereo, 1:
+    // played on both sides), or -1 when none is free, the sound is empty or the channels are
+    // neither. The samples must outlive the buffer and its duplicates.
+    int createBuffer(const int16_t* samples, uint32_t frames, int channels = 2);
     // A stopped buffer at position 0 playing an open stream (which must outlive it), or -1.
     int createStreamBuffer(SampleStream* stream);
     // A new stopped buffer at position 0 sharing `buffer`'s samples, or -1 (always for a

@@ -13,6 +13,7 @@ const char* const SOUND_FILE_FAILED_MESSAGE = "Error opening file";
 
 SoundBank::SoundBank() {
     for (int& s : sounds) s = -1;
+    for (int& c : channels) c = platform::AUDIO_CHANNELS;
     for (int& d : duplicates) d = -1;
     for (int& d : duplicateOf) d = -1;
 }
@@ -51,9 +52,17 @@ int SoundBank::loadWav(int id, const char* file) {
         return 0;
     }
     const size_t frames = converted.size() / platform::AUDIO_CHANNELS;
-    const int buffer = mixer.createBuffer(converted.data(), static_cast<uint32_t>(frames));
+    // A mono file converts to the same sample on both sides: one of them is kept.
+    const int kept = chunks.format.channels == 1 ? 1 : platform::AUDIO_CHANNELS;
+    if (kept == 1) {
+        std::vector<int16_t> mono(frames);
+        for (size_t f = 0; f < frames; ++f) mono[f] = converted[platform::AUDIO_CHANNELS * f];
+        converted = std::move(mono);
+    }
+    const int buffer = mixer.createBuffer(converted.data(), static_cast<uint32_t>(frames), kept);
     if (buffer < 0) return 0;
     samples[id] = std::move(converted);  // the vector's storage moves with it
+    channels[id] = kept;
     sounds[id] = buffer;
     return 1;
 }
@@ -135,6 +144,7 @@ void SoundBank::releaseSlot(int id) {
     }
     // Only now that no buffer plays them may the samples go.
     samples[id] = std::vector<int16_t>();
+    channels[id] = platform::AUDIO_CHANNELS;
     if (id == SND_MUSIC) music.close();
 }
 

@@ -27,10 +27,13 @@ extern const char* const SOUND_FILE_FAILED_MESSAGE;  // "Error opening file"
 struct SoundBank {
     bool device = false;  // the audio device is open
     Mixer mixer;
-    int sounds[SOUND_COUNT];                    // mixer buffer of each slot, -1 when empty
-    int duplicates[DUPLICATE_POOL_SIZE];        // mixer buffer of each pool entry, -1 when free
-    int duplicateOf[DUPLICATE_POOL_SIZE];       // the slot whose samples a pool entry plays
-    std::vector<int16_t> samples[SOUND_COUNT];  // each slot's samples at the mixing format
+    int sounds[SOUND_COUNT];               // mixer buffer of each slot, -1 when empty
+    int duplicates[DUPLICATE_POOL_SIZE];   // mixer buffer of each pool entry, -1 when free
+    int duplicateOf[DUPLICATE_POOL_SIZE];  // the slot whose samples a pool entry plays
+    // Each slot's samples at the mixing rate: interleaved stereo, or for a mono file one channel,
+    // which the mixer plays on both sides (channels says which).
+    std::vector<int16_t> samples[SOUND_COUNT];
+    int channels[SOUND_COUNT];
     // The music's slot plays from here when its file streams (its samples then stay empty).
     SampleStream music;
     bool streamMusic = true;  // tests that look at the music's samples whole turn it off

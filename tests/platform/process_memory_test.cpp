@@ -8,6 +8,7 @@
 #include <string>
 
 #ifndef _WIN32
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -30,9 +31,10 @@ std::vector<MappedRange> rangesOf(const std::string& listing) {
     return ranges;
 }
 
-std::string mapping(const std::string& head, int anonymousKb) {
-    return head + "\nSize:                 64 kB\nRss:                  16 kB\nAnonymous:      " +
-           std::to_string(anonymousKb) + " kB\nVmFlags: rd mr mw me\n";
+std::string mapping(const std::string& head, int anonymousKb, int referencedKb = 16) {
+    return head + "\nSize:                 64 kB\nRss:                  16 kB\nReferenced:     " +
+           std::to_string(referencedKb) + " kB\nAnonymous:      " + std::to_string(anonymousKb) +
+           " kB\nVmFlags: rd mr mw me\n";
 }
 
 TEST(ProcessMemoryTest, OnlyPrivateFileMappingsWithNoWrittenPageAreTaken) {
@@ -88,6 +90,25 @@ TEST(ProcessMemoryTest, EachMappingIsJudgedByItsOwnFields) {
     EXPECT_EQ(ranges[1].end, uintptr_t{0x7f0000008000});
 }
 
+// Trimming what went unused takes only the mappings of which no page was used since the last trim.
+TEST(ProcessMemoryTest, UnusedOnlyTakesMappingsWithNoPageUsedSinceTheLastTrim) {
+    const std::string listing =
+        mapping("7f0000001000-7f0000002000 r-xp 00000000 08:01 42 /usr/lib/liba.so", 0, 8) +
+        mapping("7f0000002000-7f0000004000 r-xp 00001000 08:01 43 /usr/lib/libb.so", 0, 0) +
+        mapping("7f0000004000-7f0000005000 r--p 00000000 08:01 44 /usr/lib/libc.so", 4, 0);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs(listing.c_str(), file);
+    std::rewind(file);
+    const std::vector<MappedRange> unused = platform::fileOnlyMappings(file, true);
+    std::rewind(file);
+    const std::vector<MappedRange> all = platform::fileOnlyMappings(file, false);
+    std::fclose(file);
+    ASSERT_EQ(unused.size(), 1u);
+    EXPECT_EQ(unused[0].start, uintptr_t{0x7f0000002000});
+    EXPECT_EQ(all.size(), 2u);
+}
+
 #ifndef _WIN32
 // Kilobytes of the mapping starting at `start` resident in this process, from its own listing.
 long residentKb(const void* start) {
@@ -127,9 +148,37 @@ TEST(ProcessMemoryTest, FilePagesReadIntoTheProcessLeaveItAndComeBackOnUse) {
         ASSERT_EQ(view[i], bytes[i]) << i;
     }
     EXPECT_GT(residentKb(map), 0);
+    // Used since the last trim, the pages stay through a trim of what went unused; not used since
+    // that one, they leave with the next.
+    platform::trimProcessMemory(true);
+    EXPECT_GT(residentKb(map), 0);
+    platform::trimProcessMemory(true);
+    EXPECT_EQ(residentKb(map), 0);
     EXPECT_NE(sum, -1);
     munmap(map, size);
     close(fd);
+}
+
+// Whether a block of `bytes` came straight from the system (a block of its own, not the heap's).
+bool blockOfItsOwn(size_t bytes) {
+    const size_t before = mallinfo2().hblks;
+    void* volatile block = std::malloc(bytes);
+    const bool own = mallinfo2().hblks > before;
+    std::free(block);
+    return own;
+}
+
+TEST(ProcessMemoryTest, LargeBlocksComeFromTheSystemOnlyWhileTheGameStarts) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator takes no heap settings";
+#endif
+    platform::startUpHeap();
+    EXPECT_TRUE(blockOfItsOwn(200 * 1024));
+    EXPECT_FALSE(blockOfItsOwn(100 * 1024));
+    platform::settledHeap();
+    EXPECT_FALSE(blockOfItsOwn(200 * 1024));
+    EXPECT_FALSE(blockOfItsOwn(8 * 1024 * 1024));
+    EXPECT_TRUE(blockOfItsOwn(40 * 1024 * 1024));
 }
 #endif
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/pcm_convert.h"
 #include "tests/sound/wav_bytes.h"
 
 using namespace wavbytes;
@@ -78,6 +79,37 @@ TEST_F(Bank, KnownInputGivesKnownOutput) {
     bank.mixer.mix(out.data(), 5);
     EXPECT_EQ(out, (std::vector<int16_t>{0, 0, 127 * 256, 127 * 256, -128 * 256, -128 * 256, 256,
                                          256, 0, 0}));
+}
+
+// A mono file is held as one channel, half the stereo copy's memory, and mixes to the stereo
+// frames its conversion gives, at the mixing rate and resampled from another, and so do the pool's
+// copies of it.
+TEST_F(Bank, AMonoSoundIsHeldOnceAndHeardAsItsStereoConversion) {
+    const std::vector<int16_t> values = {300, -1200, 32767, -32768, 7, 0, -5, 12000};
+    for (const uint32_t rate : {44100u, 22050u, 11025u}) {
+        SCOPED_TRACE(rate);
+        const Bytes file = pcm16(1, rate, values);
+        const std::string path = scratch.write("m.wav", file);
+        ASSERT_EQ(bank.loadWav(SND_PUNCH, path.c_str()), 1);
+        std::vector<int16_t> stereo;
+        ASSERT_TRUE(convertToMixFormat(file.data() + 44, 2 * values.size(), static_cast<int>(rate),
+                                       1, 16, stereo));
+        const size_t frames = stereo.size() / 2;
+        EXPECT_EQ(bank.channels[SND_PUNCH], 1);
+        EXPECT_EQ(bank.samples[SND_PUNCH].size(), frames);
+        // mix() checks that both sides are alike and gives the left one.
+        std::vector<int16_t> left, twice;
+        for (size_t f = 0; f < frames; ++f) {
+            left.push_back(stereo[2 * f]);
+            twice.push_back(static_cast<int16_t>(std::clamp(2 * stereo[2 * f], -32768, 32767)));
+        }
+
+        ASSERT_EQ(bank.playSound(SND_PUNCH, 0), 1);
+        EXPECT_EQ(mix(static_cast<int>(frames)), left);
+        ASSERT_EQ(bank.playSound(SND_PUNCH, 0), 1);
+        ASSERT_EQ(bank.playSound(SND_PUNCH, 0), 1);  // a copy from the pool beside it
+        EXPECT_EQ(mix(static_cast<int>(frames)), twice);
+    }
 }
 
 TEST_F(Bank, SoundsSumAndClip) {

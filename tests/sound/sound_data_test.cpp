@@ -73,10 +73,12 @@ class LoadedSounds : public ::testing::Test {
 
     synth::Loudness loudness(SoundId id) const {
         const std::vector<int16_t>& v = bank_.samples[id];
-        synth::Signal left(v.size() / 2), right(v.size() / 2);
+        // A mono sound is kept as one channel and heard on both sides.
+        const size_t step = static_cast<size_t>(bank_.channels[id]);
+        synth::Signal left(v.size() / step), right(v.size() / step);
         for (size_t f = 0; f < left.size(); ++f) {
-            left[f] = v[2 * f] / 32768.0;
-            right[f] = v[2 * f + 1] / 32768.0;
+            left[f] = v[step * f] / 32768.0;
+            right[f] = v[step * f + step - 1] / 32768.0;
         }
         return synth::measureLoudness({&left, &right});
     }
@@ -98,8 +100,9 @@ TEST_F(LoadedSounds, StartUpOnTheNullDevice) {
     // The engine loop joins without a click: the sample after its last is its first again.
     bank_.keepLooping(SND_MACHINE);
     const std::vector<int16_t>& engine = bank_.samples[SND_MACHINE];
-    const size_t frames = engine.size() / 2;
-    EXPECT_LT(std::abs(engine[0] - engine[2 * (frames - 1)]), 1500);
+    const size_t step = static_cast<size_t>(bank_.channels[SND_MACHINE]);
+    const size_t frames = engine.size() / step;
+    EXPECT_LT(std::abs(engine[0] - engine[step * (frames - 1)]), 1500);
 }
 
 TEST_F(LoadedSounds, KeepTheirMixByRole) {
