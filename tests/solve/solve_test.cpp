@@ -39,6 +39,14 @@ void burningCrate() {
     at(11, 8) = wall();
 }
 
+// The burning crate with the bulldozer free to drive about while it burns: drives and waits
+// are cut by the frame in which the crate's fuse burns out, and go on from there.
+void burningCrateOpen() {
+    mirrorPuzzle(1);
+    at(8, 8) = Cell{
+        .cellType = CELL_WOODEN_CRATE, .enduranceMax = 10, .endurance = 10, .beamRule = BEAM_STOP};
+}
+
 // shutIn without its walls: too many squares to drive to for a budget of a millionth of a second.
 void openBoard() {
     at(5, 5) = turret(3, 2);
@@ -215,6 +223,7 @@ TEST_F(SolveTest, ComputedOrdersPlayOutAsPlayedOnes) {
         {"across the beam", acrossTheBeam, solve::Outcome::SOLVED},
         {"standing in the beam", inTheBeam, solve::Outcome::SOLVED},
         {"waits for a crate to burn", burningCrate, solve::Outcome::SOLVED},
+        {"drives while a crate burns", burningCrateOpen, solve::Outcome::SOLVED},
         {"a balloon burning in the beam", balloonInTheBeam, solve::Outcome::SOLVED},
         {"nothing to do", shutIn, solve::Outcome::NO_SOLUTION},
     };

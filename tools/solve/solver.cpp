@@ -127,9 +127,19 @@ uint32_t bits(float v) {
     return std::bit_cast<uint32_t>(v);
 }
 
+// Compared as words, not by a call: the search compares squares most of all.
 bool sameCell(const Cell& a, const Cell& b) {
-    return std::memcmp(&a, &b, sizeof(Cell)) == 0;
+    uint64_t x[7], y[7];
+    uint32_t xLast = 0, yLast = 0;
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    std::memcpy(&xLast, reinterpret_cast<const char*>(&a) + sizeof x, sizeof xLast);
+    std::memcpy(&yLast, reinterpret_cast<const char*>(&b) + sizeof y, sizeof yLast);
+    uint64_t differ = xLast ^ yLast;
+    for (int k = 0; k < 7; ++k) differ |= x[k] ^ y[k];
+    return differ == 0;
 }
+static_assert(sizeof(Cell) == 7 * sizeof(uint64_t) + sizeof(uint32_t));
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h = (h ^ v) * 0x9E3779B97F4A7C15ull;
@@ -163,6 +173,18 @@ Cell ruleFields(const Cell& c) {
 
 bool sameRules(const Cell& a, const Cell& b) {
     return sameCell(ruleFields(a), ruleFields(b));
+}
+
+// Two worlds alike in all the rules read: the squares, the bulldozer's record, the status.
+bool sameWorld(const World& a, const World& b) {
+    if (a.dozer.column != b.dozer.column || a.dozer.row != b.dozer.row ||
+        std::memcmp(&a.state, &b.state, sizeof(GameState)) != 0) {
+        return false;
+    }
+    for (int i = 0; i < CELL_COUNT; ++i) {
+        if (!sameRules(a.grid.cells[i], b.grid.cells[i])) return false;
+    }
+    return true;
 }
 
 // One square's share of a state's hash: 0 for empty floor, else its index and the fields the
@@ -234,23 +256,38 @@ void advanceClocks(GameState& g, uint32_t& lastSecondTick, int first, int last) 
     }
 }
 
-enum class OrderResult { TAKEN, REFUSED, DEAD, COMPLETED };
+// PENDING: the order goes on after the frames asked for.
+enum class OrderResult { TAKEN, REFUSED, DEAD, COMPLETED, PENDING };
+
+// What a play of an order tells besides its outcome, for learning a drive from it: the frame of
+// the order after which the bulldozer first stood in another square, and its square after each
+// frame.
+struct PlayTrace {
+    int arrival = 0;
+    std::vector<Cell> path;
+    int watched = -1;        // a square to watch: the one a pushed object goes to
+    int watchedType = 0;     // the object's type
+    int watchedArrival = 0;  // the frame of the order after which the object stood there
+};
 
 // Plays one order from a state on `w` and `s`: the key that is still down goes up, the order's
 // key goes down, and frames run until the bulldozer can take the next order. A wait runs its
-// frames with no key down and then on until the bulldozer has settled. `arrival`, if given, gets
-// the frame of the order after which the bulldozer first stood in another square.
+// frames with no key down and then on until the bulldozer has settled. `trace`, if given, gets
+// what the play tells of the drive. With `done` > 0 the order's first `done` frames have gone
+// by already (worked out on the board, its key down in `s`), and it goes on from there; with
+// `until` > 0 it stops after that many of its frames.
 OrderResult playOrder(World& w, PlaySession& s, const FrameHost& host, Order order, uint8_t heldKey,
-                      const Options& options, Step& step, int* arrival = nullptr) {
+                      const Options& options, Step& step, PlayTrace* trace = nullptr, int done = 0,
+                      int until = 0) {
     const int startColumn = w.dozer.column;
     const int startRow = w.dozer.row;
     sim::KeyEvent events[2];
     size_t eventCount = 0;
     step.completedFrame = 0;
-    if (heldKey != 0)
+    if (heldKey != 0 && done == 0)
         events[eventCount++] = {.frame = step.startFrame, .code = heldKey, .down = false};
     const bool arrow = order != ORDER_WAIT;
-    if (arrow) {
+    if (arrow && done == 0) {
         events[eventCount++] = {.frame = step.startFrame, .code = ORDER_KEYS[order], .down = true};
         const int column = w.dozer.column + ORDER_DX[order];
         const int row = w.dozer.row + ORDER_DY[order];
@@ -261,19 +298,25 @@ OrderResult playOrder(World& w, PlaySession& s, const FrameHost& host, Order ord
     const std::vector<sim::KeyEvent> keys(events, events + eventCount);
     size_t next = 0;
     const int limit = options.settleLimit + (arrow ? 0 : options.waitFrames);
-    for (int n = 0; n < limit; ++n) {
+    for (int n = done; n < limit; ++n) {
         const int frame = step.startFrame + n;
         sim::runFrame(w, s, host, keys, next, frame);
         step.endFrame = frame;
         if (w.state.dead != 0) return OrderResult::DEAD;
         if (w.state.completed != 0) return OrderResult::COMPLETED;
-        if (arrival != nullptr && *arrival == 0 &&
-            (w.dozer.column != startColumn || w.dozer.row != startRow)) {
-            *arrival = n + 1;
+        if (trace != nullptr) {
+            if (trace->arrival == 0 && (w.dozer.column != startColumn || w.dozer.row != startRow))
+                trace->arrival = n + 1;
+            trace->path.push_back(w.dozer.cell() != nullptr ? *w.dozer.cell() : Cell{});
+            if (trace->watched >= 0 && trace->watchedArrival == 0 &&
+                w.grid.cells[trace->watched].cellType == trace->watchedType) {
+                trace->watchedArrival = n + 1;
+            }
         }
         const bool still = settled(w);
         if (arrow && n == 0 && still) return OrderResult::REFUSED;  // it only turned
         if (still && (arrow || n + 1 >= options.waitFrames)) return OrderResult::TAKEN;
+        if (n + 1 == until) return OrderResult::PENDING;
     }
     return OrderResult::REFUSED;  // never settled: the bulldozer is caught bouncing
 }
@@ -348,6 +391,30 @@ struct Drive {
     int frames;      // frames the order took
     int arrival;     // the frame of the order in whose step the bulldozer entered the next square
     Cell to;         // the bulldozer's square after it (its endurance is computed)
+    // The bulldozer's square after each frame of the play: where an order cut short by a fuse
+    // that burns out on the way goes on from.
+    std::vector<Cell> path;
+};
+
+// How one push of a box or a keg onto free floor plays out on a still board, learnt by playing it
+// once: the two slides read only the two objects' own squares (as a drive's) and the emptiness of
+// the square beyond, which nothing else can take meanwhile; the pushed object has left its square
+// by the time the bulldozer enters it.
+struct Push {
+    Cell dozerFrom;     // the bulldozer's square as the slide reads it, before the push
+    Cell objectFrom;    // the pushed object's, its endurance left out
+    uint8_t order;      // ORDER_UP .. ORDER_RIGHT
+    int frames;         // frames the order took
+    int objectArrival;  // the frame of the order in whose step the object entered the next square
+    int dozerArrival;   // the same for the bulldozer
+    Cell dozerTo;       // their squares after it (their endurance is computed)
+    Cell objectTo;
+};
+
+// How often the beam heats a square in each frame of a push, in its three stages (see makePush).
+struct PushHeat {
+    uint16_t index;
+    uint16_t looks[3];
 };
 
 // A square of a still board that changes from frame to frame.
@@ -386,33 +453,35 @@ struct Stillness {
     std::vector<std::pair<uint16_t, int32_t>> heatable;
     std::vector<Changing> changing;
     std::vector<uint16_t> exploding;  // explosions going on, each a timer in its own square
-    std::vector<uint16_t> spent;      // squares the beam would heat but for their endurance
     bool shortForGood = false;  // a balloon short of its endurance that neither regains nor burns
     int dozerLooks = 0;
     bool heating = false;            // the beam heats something
-    bool burning = false;            // a fuse burns or is about to be lit
+    bool burnsOut = false;           // a fuse burns out in the next frame with no key down
     std::bitset<CELL_COUNT> looked;  // the squares the beam looks at
 };
 
 // The worlds and the learnt drives of one expanding thread.
 struct Worker {
-    World base;   // the state being expanded
-    World trial;  // one order played from it
-    World coast;  // the world playing on by itself after an order
+    World base;           // the state being expanded
+    World trial;          // one order played from it
+    World coast;          // the world playing on by itself after an order
+    World check;          // a checked run's play of an order cut short
+    PlaySession resumed;  // the session in which an order cut short goes on
     // The squares of base that may differ from the start's (those of the last state restored).
     std::vector<uint16_t> touched;
     std::vector<uint16_t> candidates;
     Stillness now;    // the base world's
     Stillness later;  // the coast's
     int dozerLooksAfter = 0;
-    bool childHeats = false;              // the beam heats something during the computed order
-    std::bitset<CELL_COUNT> lookedAfter;  // the squares the beam looks at once the bulldozer moved
     std::vector<std::pair<uint16_t, uint16_t>> looksAfter;  // the trace once the bulldozer moved
     std::vector<Heat> heats;
     std::vector<Cell> coastCells;  // the changing squares and the bulldozer's, one frame on
     // A computed child's squares as the parent had them, to put back.
     std::vector<std::pair<uint16_t, Cell>> undo;
+    std::vector<std::pair<uint16_t, Cell>> coastUndo;  // the same for a coast worked out on it
     std::vector<Drive> drives;
+    std::vector<Push> pushes;
+    std::vector<PushHeat> pushHeats;
     // How explosions play out over a number of frames, by the explosion's square and the frames,
     // learnt by stepping a board that holds nothing else.
     struct Blast {
@@ -445,24 +514,39 @@ bool heatFrame(Cell& c, int looks) {
     return true;
 }
 
-// `frames` of them, the beam heating the square `before` times a frame up to frame `arrival` and
-// `after` times from then on: false when it explodes on the way.
-bool heatedFor(Cell& c, int frames, int before, int after, int arrival) {
-    for (int f = 1; f <= frames; ++f) {
+// Frames first + 1 .. last of them, the beam heating the square `before` times a frame up to
+// frame `arrival` and `after` times from then on: false when it explodes on the way.
+bool heatedFor(Cell& c, int first, int last, int before, int after, int arrival) {
+    for (int f = first + 1; f <= last; ++f) {
         if (!heatFrame(c, f <= arrival ? before : after)) return false;
     }
     return true;
 }
 
-// How often one trace heated a square, from its endurance before and after: false when it kept
-// none (a fuse is lit then) or the figures make no sense for two per look.
-bool looksFrom(int32_t before, int32_t after, uint16_t& looks) {
-    looks = 0;
-    if (after == before) return true;
-    const int64_t taken = int64_t{before} - after;
-    if (after <= 0 || taken < 0 || taken % 2 != 0 || taken > 2 * BEAM_STEP_LIMIT) return false;
-    looks = static_cast<uint16_t>(taken / 2);
-    return true;
+// The endurance every square the beam may heat holds in a trace that counts the beam's looks:
+// more than a trace can take, so each look takes two from it and none is left out. (A square
+// without endurance left is not heated, so its own endurance would not tell how often the beam
+// looks at it.) The path does not depend on endurance: the beam reads only the squares' types
+// and beam rules.
+constexpr int32_t PROBE_ENDURANCE = int32_t{1} << 30;
+
+// Traces the beam on `w` with each square of `heatable` (moved to where(index) for the objects
+// moved on `w`) at PROBE_ENDURANCE, puts their endurance back and hands `heated(index, looks)`
+// each square the trace heated (by its index in `heatable`) with how often it did.
+template <class Where, class Heated>
+void countLooks(World& w, const std::vector<std::pair<uint16_t, int32_t>>& heatable, Where&& where,
+                Heated&& heated) {
+    for (const auto& [i, endurance] : heatable) {
+        w.grid.cells[where(i)].endurance = PROBE_ENDURANCE;
+    }
+    w.beam.resetBeam();
+    w.beam.traceBeam();
+    for (const auto& [i, endurance] : heatable) {
+        const int at = where(i);
+        const int32_t taken = PROBE_ENDURANCE - w.grid.cells[at].endurance;
+        w.grid.cells[at].endurance = endurance;
+        if (taken != 0) heated(i, static_cast<uint16_t>(taken / 2));
+    }
 }
 
 // The bulldozer's square as a drive's slide reads it: endurance and animation angles left out.
@@ -543,6 +627,7 @@ class Search {
         // One start square of each kind of content: what a pushed object is compared with.
         for (int i = 0; i < CELL_COUNT; ++i) {
             const Cell& c = w.grid.cells[i];
+            if (c.cellType == CELL_BALLOON) balloons_.push_back(static_cast<uint16_t>(i));
             if (sameCell(c, Cell{}) || c.cellType == CELL_BULLDOZER || c.cellType == CELL_BALLOON) {
                 continue;
             }
@@ -550,6 +635,7 @@ class Search {
             for (int k : startKinds_) seen = seen || sameCell(c, w.grid.cells[k]);
             if (!seen) startKinds_.push_back(i);
         }
+        findLive(w);
         State root;
         root.hash = stateHash(w);
         root.game = w.state;
@@ -561,6 +647,71 @@ class Search {
         frontier_.states.push_back(root);
         visited_.insert(root.hash);
         links_.push_back(Link{0, Step{}});
+        return true;
+    }
+
+    // Whether nothing can ever change the square: it neither moves nor is heated, and no blast
+    // clears it (a wall without heat capacity or the blast mark, a fixed box).
+    static bool fixedSquare(const Cell& c) {
+        switch (c.cellType) {
+            case CELL_EMPTY:
+            case CELL_METAL_BOX:
+            case CELL_METAL_BALL:
+            case CELL_EXPLOSION:
+            case CELL_POWDER_KEG:
+            case CELL_BULLDOZER:
+            case CELL_BALLOON:
+            case CELL_TURRET:
+                return false;
+            default:
+                break;
+        }
+        return c.enduranceMax == 0 && c.param2 != BLAST_MARK && c.motion == MOTION_REST &&
+               (bits(c.slideX) | bits(c.slideY) | bits(c.velX) | bits(c.velY) | bits(c.fuse)) == 0;
+    }
+
+    // The squares anything can change on, in index order: every square that is not fixed and
+    // can be reached from one that is not empty without crossing a fixed one. Objects move only
+    // onto empty floor next to them, a blast clears or sets off only squares that are not
+    // fixed, and the beam heats only squares with a heat capacity and balloons: floor walled
+    // off by fixed squares from everything stays empty for good.
+    void findLive(const World& w) {
+        std::bitset<CELL_COUNT> live;
+        std::vector<int> open;
+        for (int i = 0; i < CELL_COUNT; ++i) {
+            const Cell& c = w.grid.cells[i];
+            if (c.cellType != CELL_EMPTY && !fixedSquare(c)) {
+                live.set(static_cast<size_t>(i));
+                open.push_back(i);
+            }
+        }
+        while (!open.empty()) {
+            const int i = open.back();
+            open.pop_back();
+            for (int o = 0; o < 4; ++o) {
+                const int column = i % GRID_SIZE + ORDER_DX[o];
+                const int row = i / GRID_SIZE + ORDER_DY[o];
+                if (!onBoard(column, row)) continue;
+                const int n = cellIndex(column, row);
+                if (live.test(static_cast<size_t>(n)) || fixedSquare(w.grid.cells[n])) continue;
+                live.set(static_cast<size_t>(n));
+                open.push_back(n);
+            }
+        }
+        for (int i = 0; i < CELL_COUNT; ++i) {
+            if (live.test(static_cast<size_t>(i))) live_.push_back(static_cast<uint16_t>(i));
+        }
+    }
+
+    // quiet() on the squares that can change.
+    bool quietLive(const World& w) const {
+        for (uint16_t i : live_) {
+            const Cell& c = w.grid.cells[i];
+            if (c.cellType == CELL_EXPLOSION) return false;
+            if (c.enduranceMax == 0) continue;
+            if (c.fuse > 0.0f) return false;
+            if (c.cellType == CELL_BALLOON && c.endurance < c.enduranceMax) return false;
+        }
         return true;
     }
 
@@ -644,24 +795,26 @@ class Search {
     // board as it stands until the bulldozer enters the next square, and of the board with it
     // moved from then on. Traces the beam on the base world to find the squares it looks at
     // and how often it heats each.
-    bool still(World& w, Stillness& now) const {
+    // `driving`: the bulldozer may be on its way through a drive.
+    bool still(World& w, Stillness& now, bool driving = false) const {
         const GameState& g = w.state;
+        const Cell* dozer = w.dozer.cell();
         if (!options_.shortcuts || g.screen != SCREEN_PLAY || g.briefing != 0 || g.dead != 0 ||
-            g.completed != 0 || !settled(w) || w.dozer.cell()->param == ROLL_ON) {
+            g.completed != 0 || dozer == nullptr || dozer->cellType != CELL_BULLDOZER ||
+            (!driving && !settled(w)) || dozer->param == ROLL_ON) {
             return false;
         }
         const int dozerIndex = cellIndex(w.dozer.column, w.dozer.row);
         now.heatable.clear();
-        now.spent.clear();
         now.shortForGood = false;
         now.changing.clear();
         now.exploding.clear();
         now.dozerLooks = 0;
         now.heating = false;
-        now.burning = false;
-        for (int i = 0; i < CELL_COUNT; ++i) {
+        now.burnsOut = false;
+        for (const int i : live_) {
             const Cell& c = w.grid.cells[i];
-            if (c.motion != MOTION_REST) return false;
+            if (c.motion != MOTION_REST && !(driving && i == dozerIndex)) return false;
             if (c.cellType == CELL_EXPLOSION) {
                 // An explosion with a heat capacity would also burn a fuse of its own.
                 if (c.enduranceMax != 0) return false;
@@ -675,18 +828,13 @@ class Search {
             if (c.enduranceMax != 0) {
                 // A fuse burning, or about to be lit: a timer in the square, until it explodes.
                 const bool burns = bits(c.fuse) != 0 || c.endurance <= 0;
-                now.burning = now.burning || burns;
                 changes = burns || (c.endurance < c.enduranceMax && c.enduranceRegen != 0);
             }
             if (changes && i != dozerIndex) {
                 now.changing.push_back({static_cast<uint16_t>(i), 0});
             }
             if (c.cellType == CELL_BALLOON || c.enduranceMax != 0) {
-                if (c.endurance > 0) {
-                    now.heatable.emplace_back(static_cast<uint16_t>(i), c.endurance);
-                } else {
-                    now.spent.push_back(static_cast<uint16_t>(i));
-                }
+                now.heatable.emplace_back(static_cast<uint16_t>(i), c.endurance);
             }
             if (c.cellType == CELL_BALLOON && c.enduranceMax != 0 && c.endurance < c.enduranceMax &&
                 !changes && i != dozerIndex) {
@@ -694,34 +842,35 @@ class Search {
             }
         }
         now.looked.reset();
-        if (g.turretGone != 0) return true;
-        w.beam.resetBeam();
-        w.beam.traceBeam();
-        // What the trace took from each square it heated: two for each time it looked at it,
-        // as long as the square kept some endurance.
-        bool lit = false;
-        for (const auto& [i, endurance] : now.heatable) {
-            const int32_t left = w.grid.cells[i].endurance;
-            w.grid.cells[i].endurance = endurance;
-            uint16_t looks = 0;
-            lit = lit || !looksFrom(endurance, left, looks);
-            if (looks == 0) continue;
-            now.heating = true;
-            if (i == dozerIndex) {
-                now.dozerLooks = looks;
-                continue;
-            }
-            auto it = std::find_if(now.changing.begin(), now.changing.end(),
-                                   [&](const Changing& c) { return c.index == i; });
-            if (it == now.changing.end()) {
-                now.changing.push_back({i, looks});
-            } else {
-                it->looks = looks;
-            }
+        if (g.turretGone == 0) traceStill(w, dozerIndex, now);
+        const auto burnsOut = [](Cell c, int looks) { return !heatFrame(c, looks); };
+        now.burnsOut = burnsOut(w.grid.cells[dozerIndex], now.dozerLooks);
+        for (const Changing& k : now.changing) {
+            now.burnsOut = now.burnsOut || burnsOut(w.grid.cells[k.index], k.looks);
         }
-        if (lit) return false;
+        return true;
+    }
+
+    // The beam's share of a still board's Stillness: how often each frame's trace heats each
+    // square, and the squares it looks at.
+    static void traceStill(World& w, int dozerIndex, Stillness& now) {
+        countLooks(
+            w, now.heatable, [](int i) { return i; },
+            [&](uint16_t i, uint16_t looks) {
+                now.heating = true;
+                if (i == dozerIndex) {
+                    now.dozerLooks = looks;
+                    return;
+                }
+                auto it = std::find_if(now.changing.begin(), now.changing.end(),
+                                       [&](const Changing& c) { return c.index == i; });
+                if (it == now.changing.end()) {
+                    now.changing.push_back({i, looks});
+                } else {
+                    it->looks = looks;
+                }
+            });
         markLooked(w, now.looked);
-        return heatsCounted(w, now, now.looked);
     }
 
     // The squares the beam, as last traced in the world, looks at: every node's square, and the
@@ -740,34 +889,43 @@ class Search {
         }
     }
 
-    // Whether the heat each looked-at square takes per frame is known: the trace heats only a
-    // square with endurance left, so for one without, how often the beam looks at it is not
-    // told by what the trace took (and it may regain and be heated again).
-    static bool heatsCounted(const World& w, const Stillness& now,
-                             const std::bitset<CELL_COUNT>& looked) {
-        for (uint16_t i : now.spent) {
-            const Cell& c = w.grid.cells[i];
-            if (looked.test(i) && (c.cellType == CELL_BALLOON || c.enduranceMax != 0)) return false;
-        }
-        // The bulldozer where the trace found it.
-        const Cell* b = w.dozer.cell();
-        const size_t at = static_cast<size_t>(cellIndex(w.dozer.column, w.dozer.row));
-        return b == nullptr || b->enduranceMax == 0 || b->endurance > 0 || !looked.test(at);
-    }
-
     // Whether an order from a still board is computed on the board: a wait always; a drive onto
     // free floor once it has been learnt; an arrow that only turns the bulldozer is no order (in
     // its one frame nothing on a still board can complete the level). A push is played.
-    enum class Shortcut { COMPUTED, TO_LEARN, PLAYED, REFUSED };
-    Shortcut shortcutFor(const Worker& worker, Order order, const Drive*& drive) const {
+    enum class Shortcut { COMPUTED, TO_LEARN, PLAYED, REFUSED, PUSH_COMPUTED, PUSH_TO_LEARN };
+    Shortcut shortcutFor(const Worker& worker, Order order, const Drive*& drive,
+                         const Push*& push) const {
         drive = nullptr;
+        push = nullptr;
         if (order == ORDER_WAIT) return Shortcut::COMPUTED;
         if (!drivesComputed_) return Shortcut::PLAYED;
         const World& w = worker.base;
         const int column = w.dozer.column + ORDER_DX[order];
         const int row = w.dozer.row + ORDER_DY[order];
         if (!canStart(w, order)) return Shortcut::REFUSED;
-        if (!sameCell(w.grid.cells[cellIndex(column, row)], Cell{})) return Shortcut::PLAYED;
+        const Cell& ahead = w.grid.cells[cellIndex(column, row)];
+        if (!sameCell(ahead, Cell{})) {
+            // A push onto free floor through and through, of an object whose fuse is not lit
+            // (the step skips the fuse of an object in the frame it moves on).
+            const Cell& beyond =
+                w.grid.cells[cellIndex(column + ORDER_DX[order], row + ORDER_DY[order])];
+            const bool burns =
+                bits(ahead.fuse) != 0 || (ahead.enduranceMax != 0 && ahead.endurance <= 0);
+            if (!sameCell(beyond, Cell{}) || burns) {
+                return Shortcut::PLAYED;
+            }
+            const Cell dozerKey = slideFields(*w.dozer.cell());
+            const Cell objectKey = slideFields(ahead);
+            for (const Push& p : worker.pushes) {
+                if (p.order != order || !sameCell(p.dozerFrom, dozerKey) ||
+                    !sameCell(p.objectFrom, objectKey)) {
+                    continue;
+                }
+                push = &p;
+                return Shortcut::PUSH_COMPUTED;
+            }
+            return Shortcut::PUSH_TO_LEARN;
+        }
         const Cell key = slideFields(*w.dozer.cell());
         for (const Drive& d : worker.drives) {
             if (d.order != order || !sameCell(d.from, key)) continue;
@@ -779,71 +937,62 @@ class Search {
     }
 
     // How often the beam heats each square once the bulldozer has left `from` for `to`, when
-    // its path runs through either: the trace on the board with the bulldozer moved. False when
-    // a square it heats would not keep some endurance.
-    bool traceMoved(Worker& worker, int from, int to) const {
-        World& w = worker.base;
+    // its path runs through either: the trace on `w` (whose still board `now` tells) with the
+    // bulldozer moved.
+    static void traceMoved(Worker& worker, World& w, const Stillness& now, int from, int to) {
         worker.looksAfter.clear();
         worker.dozerLooksAfter = 0;
-        if (w.state.turretGone != 0) return true;
+        if (w.state.turretGone != 0) return;
         const Cell dozer = w.grid.cells[from];
         w.grid.cells[from] = Cell{};
         w.grid.cells[to] = dozer;
-        w.beam.resetBeam();
-        w.beam.traceBeam();
-        bool kept = true;
-        for (const auto& [i, endurance] : worker.now.heatable) {
-            const int at = i == from ? to : i;
-            const int32_t left = w.grid.cells[at].endurance;
-            w.grid.cells[at].endurance = endurance;
-            uint16_t looks = 0;
-            kept = kept && looksFrom(endurance, left, looks);
-            if (looks == 0) continue;
-            if (at == to) {
+        const auto where = [&](int i) { return i == from ? to : i; };
+        countLooks(w, now.heatable, where, [&](uint16_t i, uint16_t looks) {
+            if (i == from) {
                 worker.dozerLooksAfter = looks;
             } else {
                 worker.looksAfter.emplace_back(i, looks);
             }
-        }
-        if (kept) {
-            worker.lookedAfter.reset();
-            markLooked(w, worker.lookedAfter);
-            // The record still names the bulldozer's old square: look at the new one.
-            w.dozer.column = to % GRID_SIZE;
-            w.dozer.row = to / GRID_SIZE;
-            kept = heatsCounted(w, worker.now, worker.lookedAfter);
-            w.dozer.column = from % GRID_SIZE;
-            w.dozer.row = from / GRID_SIZE;
-        }
+        });
         w.grid.cells[to] = Cell{};
         w.grid.cells[from] = dozer;
-        return kept;
     }
 
-    // Turns the base world into the child of an order computed on a still board, `frames`
-    // frames long: `driven` is the bulldozer's square after a drive that entered the next square
-    // in frame `arrival` (nullptr: a wait, which only puts it on its square's centre). Notes
-    // every changed square's old value in undo and moves the hash along. False when a square's
-    // endurance would fall to zero on the way (the order is played then); the world is put back
-    // with undoChild either way.
-    bool makeChild(Worker& worker, Order order, const Cell* driven, int frames, int arrival,
-                   uint64_t& hash) const {
-        World& w = worker.base;
+    // Works out on `w`, a still board (`now`), frames start + 1 .. `frames` of an order:
+    // `drive` is a drive onto free floor (nullptr: a wait, which only puts the bulldozer on its
+    // square's centre), `start` the frames of it gone by already (the bulldozer where the
+    // drive's play had it then). Notes every changed square's old value in undo and moves the
+    // hash along. When a fuse would burn out on the way, or the bulldozer's own be lit, only
+    // the frames before that one are worked out, and `done` tells how many of the order have
+    // gone by then: the board as it stands after them, the bulldozer where the drive's play had
+    // it, for the next frame to be played. True when the whole order was worked out; undoChild
+    // puts the base world back either way.
+    bool makeChild(Worker& worker, World& w, const Stillness& now, Order order, const Drive* drive,
+                   int start, int frames, uint64_t& hash, int& done) const {
         worker.undo.clear();
-        const int from = cellIndex(w.dozer.column, w.dozer.row);
-        const int column = w.dozer.column + (driven != nullptr ? ORDER_DX[order] : 0);
-        const int row = w.dozer.row + (driven != nullptr ? ORDER_DY[order] : 0);
-        const int to = cellIndex(column, row);
+        done = start;
+        const int at0 = cellIndex(w.dozer.column, w.dozer.row);
+        const int step = drive != nullptr ? cellIndex(ORDER_DX[order], ORDER_DY[order]) : 0;
+        // The drive's squares: from the one it left (or leaves) to the one it enters.
+        const bool entered = drive != nullptr && start >= drive->arrival;
+        const int from = entered ? at0 - step : at0;
+        const int to = from + step;
         // The beam's path changes with the bulldozer's move only if it looks at either square.
-        const bool pathMoves = to != from && (worker.now.looked.test(static_cast<size_t>(from)) ||
-                                              worker.now.looked.test(static_cast<size_t>(to)));
+        const bool pathMoves = !entered && to != from &&
+                               (now.looked.test(static_cast<size_t>(from)) ||
+                                now.looked.test(static_cast<size_t>(to)));
         worker.heats.clear();
-        for (const Changing& k : worker.now.changing) {
+        for (const Changing& k : now.changing) {
             worker.heats.push_back({k.index, k.looks, pathMoves ? uint16_t{0} : k.looks});
         }
-        int dozerAfter = worker.now.dozerLooks;
+        int dozerAfter = now.dozerLooks;
+        worker.looksAfter.clear();
+        // The heat changes over from the frame after the one in which the bulldozer entered
+        // the next square.
+        int arrival = frames;
         if (pathMoves) {
-            if (!traceMoved(worker, from, to)) return false;
+            arrival = drive->arrival;
+            traceMoved(worker, w, now, from, to);
             dozerAfter = worker.dozerLooksAfter;
             for (const auto& [i, looks] : worker.looksAfter) {
                 auto it = std::find_if(worker.heats.begin(), worker.heats.end(),
@@ -854,47 +1003,165 @@ class Search {
                     it->after = looks;
                 }
             }
-        } else {
-            arrival = frames;
         }
         worker.dozerLooksAfter = dozerAfter;
-        worker.childHeats = worker.now.heating || dozerAfter != 0 || !worker.looksAfter.empty();
-        const auto change = [&](int i, const Cell& now) {
+        // The frames that can be worked out: those before the first in which a fuse burns out
+        // or the bulldozer's is lit (the step skips the fuse of an object in the frame it moves
+        // on, which is left to the game's own step).
+        int cut = frames + 1;
+        for (const Heat& k : worker.heats) {
+            Cell c = w.grid.cells[k.index];
+            for (int f = start + 1; f < cut; ++f) {
+                if (!heatFrame(c, f <= arrival ? k.before : k.after)) cut = f;
+            }
+        }
+        const Cell dozer = w.grid.cells[at0];
+        Cell heated = dozer;
+        for (int f = start + 1; f < cut; ++f) {
+            const int looks = f <= arrival ? now.dozerLooks : dozerAfter;
+            if (!heatFrame(heated, looks) || bits(heated.fuse) != 0) cut = f;
+        }
+        done = cut - 1;
+        if (done == start) return false;
+        heated = dozer;
+        heatedFor(heated, start, done, now.dozerLooks, dozerAfter, arrival);
+        const auto change = [&](int i, const Cell& c) {
             worker.undo.emplace_back(static_cast<uint16_t>(i), w.grid.cells[i]);
-            hash += cellHash(i, now) - cellHash(i, w.grid.cells[i]);
-            w.grid.cells[i] = now;
+            hash += cellHash(i, c) - cellHash(i, w.grid.cells[i]);
+            w.grid.cells[i] = c;
         };
         // Explosions play out in their own squares; the heated squares lose endurance and
         // regain it frame by frame.
-        for (uint16_t i : worker.now.exploding)
-            change(i, blastAfter(worker, w.grid.cells[i], frames));
+        for (uint16_t i : now.exploding) {
+            change(i, blastAfter(worker, w.grid.cells[i], done - start));
+        }
         for (const Heat& k : worker.heats) {
             Cell c = w.grid.cells[k.index];
-            if (!heatedFor(c, frames, k.before, k.after, arrival)) return false;
+            heatedFor(c, start, done, k.before, k.after, arrival);
             change(k.index, c);
         }
-        const Cell dozer = w.grid.cells[from];
         Cell moved = dozer;
-        if (driven != nullptr) {
-            moved = *driven;
-            moved.animB = moved.animA;  // the heading is drawn turned all the way
-        } else {
+        int at = at0;
+        if (drive == nullptr) {
             moved.slideX = moved.slideY = moved.velX = moved.velY = 0.0f;
-        }
-        // The step skips the fuse of an object in the frame it moves on: a bulldozer with its
-        // fuse lit is played.
-        Cell heated = dozer;
-        if (!heatedFor(heated, frames, worker.now.dozerLooks, dozerAfter, arrival) ||
-            bits(heated.fuse) != 0) {
-            return false;
+        } else if (done == frames) {
+            moved = drive->to;
+            moved.animB = moved.animA;  // the heading is drawn turned all the way
+            at = to;
+        } else {
+            moved = drive->path[static_cast<size_t>(done - 1)];
+            at = done >= drive->arrival ? to : from;
         }
         moved.endurance = heated.endurance;
         moved.fuse = heated.fuse;
-        if (to != from) change(from, Cell{});
-        change(to, moved);
-        hash += flagsHash(w.state, column, row) - flagsHash(w.state, w.dozer.column, w.dozer.row);
-        w.dozer.column = column;
-        w.dozer.row = row;
+        if (at != at0) change(at0, Cell{});
+        change(at, moved);
+        hash += flagsHash(w.state, at % GRID_SIZE, at / GRID_SIZE) -
+                flagsHash(w.state, w.dozer.column, w.dozer.row);
+        w.dozer.column = at % GRID_SIZE;
+        w.dozer.row = at / GRID_SIZE;
+        return done == frames;
+    }
+
+    // Turns the base world into the child of a push computed on its still board: the object on
+    // the square ahead goes to the one beyond, the bulldozer to the object's, and what the beam
+    // heats is worked out frame by frame with the path of each frame's board: both where they
+    // stood until the object has entered the square beyond, the object moved until the bulldozer
+    // has entered its square, both moved from then on. Notes every changed square's old value in
+    // undo and moves the hash along. False when a fuse would burn out on the way, or the
+    // bulldozer's or the object's be lit: the push is played then. undoChild puts the world back
+    // either way.
+    bool makePush(Worker& worker, Order order, const Push& push, uint64_t& hash) const {
+        World& w = worker.base;
+        const Stillness& now = worker.now;
+        worker.undo.clear();
+        const int a = cellIndex(w.dozer.column, w.dozer.row);
+        const int b = a + cellIndex(ORDER_DX[order], ORDER_DY[order]);
+        const int c = 2 * b - a;
+        // How often the beam heats each square in the three stages (by its square before).
+        std::vector<PushHeat>& heats = worker.pushHeats;
+        heats.clear();
+        const auto entry = [&](int i) -> PushHeat& {
+            for (PushHeat& h : heats) {
+                if (h.index == i) return h;
+            }
+            heats.push_back({static_cast<uint16_t>(i), {0, 0, 0}});
+            return heats.back();
+        };
+        entry(a).looks[0] = static_cast<uint16_t>(now.dozerLooks);
+        entry(b);
+        for (const Changing& k : now.changing) entry(k.index).looks[0] = k.looks;
+        const bool pathMoves = now.looked.test(static_cast<size_t>(a)) ||
+                               now.looked.test(static_cast<size_t>(b)) ||
+                               now.looked.test(static_cast<size_t>(c));
+        if (!pathMoves) {
+            for (PushHeat& h : heats) h.looks[1] = h.looks[2] = h.looks[0];
+        } else if (w.state.turretGone == 0) {
+            const Cell dozer = w.grid.cells[a];
+            const Cell object = w.grid.cells[b];
+            for (int stage = 1; stage <= 2; ++stage) {
+                w.grid.cells[a] = stage == 1 ? dozer : Cell{};
+                w.grid.cells[b] = stage == 1 ? Cell{} : dozer;
+                w.grid.cells[c] = object;
+                const auto where = [&](int i) {
+                    if (i == b) return c;
+                    return i == a && stage == 2 ? b : i;
+                };
+                countLooks(w, now.heatable, where,
+                           [&](uint16_t i, uint16_t looks) { entry(i).looks[stage] = looks; });
+            }
+            w.grid.cells[a] = dozer;
+            w.grid.cells[b] = object;
+            w.grid.cells[c] = Cell{};
+        }
+        const auto stage = [&](int f) {
+            return f <= push.objectArrival ? 0 : (f <= push.dozerArrival ? 1 : 2);
+        };
+        std::vector<Cell>& after = worker.coastCells;
+        after.clear();
+        for (const PushHeat& h : heats) {
+            Cell k = w.grid.cells[h.index];
+            for (int f = 1; f <= push.frames; ++f) {
+                if (!heatFrame(k, h.looks[stage(f)])) return false;
+                if ((h.index == a || h.index == b) && bits(k.fuse) != 0) return false;
+            }
+            after.push_back(k);
+        }
+        const auto change = [&](int i, const Cell& to) {
+            worker.undo.emplace_back(static_cast<uint16_t>(i), w.grid.cells[i]);
+            hash += cellHash(i, to) - cellHash(i, w.grid.cells[i]);
+            w.grid.cells[i] = to;
+        };
+        for (uint16_t i : now.exploding)
+            change(i, blastAfter(worker, w.grid.cells[i], push.frames));
+        Cell dozer = push.dozerTo;
+        dozer.animB = dozer.animA;  // the heading is drawn turned all the way
+        Cell object = push.objectTo;
+        // What the coast after it goes on from: the squares heated as they stand now.
+        worker.heats.clear();
+        for (size_t k = 0; k < heats.size(); ++k) {
+            const int i = heats[k].index;
+            const uint16_t last = heats[k].looks[2];
+            if (i == a) {
+                dozer.endurance = after[k].endurance;
+                dozer.fuse = after[k].fuse;
+                worker.dozerLooksAfter = last;
+            } else if (i == b) {
+                object.endurance = after[k].endurance;
+                object.fuse = after[k].fuse;
+                worker.heats.push_back({static_cast<uint16_t>(c), 0, last});
+            } else {
+                change(i, after[k]);
+                worker.heats.push_back({static_cast<uint16_t>(i), 0, last});
+            }
+        }
+        change(a, Cell{});
+        change(b, dozer);
+        change(c, object);
+        hash += flagsHash(w.state, b % GRID_SIZE, b / GRID_SIZE) -
+                flagsHash(w.state, w.dozer.column, w.dozer.row);
+        w.dozer.column = b % GRID_SIZE;
+        w.dozer.row = b / GRID_SIZE;
         return true;
     }
 
@@ -932,36 +1199,89 @@ class Search {
     bool playedAlike(const Worker& worker, OrderResult played, const Step& playedStep,
                      const PlaySession& playedSession, const Step& step, uint32_t lastSecondTick,
                      uint64_t hash) const {
-        const World& t = worker.trial;
-        const World& w = worker.base;
-        if (played != OrderResult::TAKEN || playedStep.endFrame != step.endFrame ||
-            playedStep.push || t.dozer.column != w.dozer.column || t.dozer.row != w.dozer.row ||
-            std::memcmp(&t.state, &w.state, sizeof(GameState)) != 0 ||
-            playedSession.lastSecondTick != lastSecondTick || stateHash(w) != hash) {
-            return false;
+        return played == OrderResult::TAKEN && playedStep.endFrame == step.endFrame &&
+               playedStep.push == step.push && playedSession.lastSecondTick == lastSecondTick &&
+               stateHash(worker.base) == hash && sameWorld(worker.trial, worker.base);
+    }
+
+    // An order computed on a still board up to a frame in which a fuse burns out (`done`
+    // frames of it gone by, in the trial world and worker.resumed): that frame is played, and
+    // the frames after it are worked out again as long as the board stays still, the bulldozer
+    // on the drive's way; else they are played too.
+    OrderResult finishOrder(Worker& worker, const State& st, Step& step, const Drive* drive,
+                            int done) const {
+        World& t = worker.trial;
+        PlaySession& s = worker.resumed;
+        const int frames = drive != nullptr ? drive->frames : options_.waitFrames;
+        const int home = cellIndex(st.dozerColumn, st.dozerRow);
+        for (;;) {
+            const OrderResult r = playOrder(t, s, host_, step.order, st.heldKey, options_, step,
+                                            nullptr, done, done + 1);
+            if (r != OrderResult::PENDING) return r;
+            ++done;
+            // The bulldozer where the drive's play had it after as many frames.
+            bool onWay = done < frames;
+            if (onWay && drive != nullptr) {
+                const int at = done >= drive->arrival
+                                   ? home + cellIndex(ORDER_DX[step.order], ORDER_DY[step.order])
+                                   : home;
+                onWay = cellIndex(t.dozer.column, t.dozer.row) == at &&
+                        sameCell(slideFields(*t.dozer.cell()),
+                                 slideFields(drive->path[static_cast<size_t>(done - 1)]));
+            }
+            if (!onWay || !still(t, worker.later, drive != nullptr)) {
+                return playOrder(t, s, host_, step.order, st.heldKey, options_, step, nullptr,
+                                 done);
+            }
+            uint64_t hash = 0;
+            int reached = done;
+            const bool whole =
+                makeChild(worker, t, worker.later, step.order, drive, done, frames, hash, reached);
+            worker.undo.clear();  // the trial world is not put back
+            advanceClocks(t.state, s.lastSecondTick, step.startFrame + done,
+                          step.startFrame + reached - 1);
+            done = reached;
+            if (whole) {
+                step.endFrame = step.startFrame + frames - 1;
+                return OrderResult::TAKEN;
+            }
         }
-        for (int i = 0; i < CELL_COUNT; ++i) {
-            if (!sameRules(t.grid.cells[i], w.grid.cells[i])) return false;
-        }
-        return true;
+    }
+
+    // A checked run plays an order cut short by a fuse from its start as well (in the check
+    // world): true when that ends as the play from the cut did (in the trial world).
+    bool playedOnAlike(Worker& worker, const State& st, const PlaySession& session,
+                       OrderResult resumed, const Step& resumedStep,
+                       const PlaySession& resumedSession) const {
+        worker.check = worker.base;
+        PlaySession played = session;
+        Step step = resumedStep;
+        const OrderResult r =
+            playOrder(worker.check, played, host_, step.order, st.heldKey, options_, step);
+        return r == resumed && step.endFrame == resumedStep.endFrame &&
+               played.lastSecondTick == resumedSession.lastSecondTick &&
+               sameWorld(worker.check, worker.trial);
     }
 
     // Learns a drive from its play (in the trial world): its outcome is taken for the drive's
     // from now on when computing the child gives exactly what the play gave.
     void learn(Worker& worker, const State& st, Order order, OrderResult r, const Step& step,
-               int arrival, const PlaySession& session, const PlaySession& played) const {
+               PlayTrace& trace, const PlaySession& session, const PlaySession& played) const {
         const World& w = worker.base;
         const int to = cellIndex(w.dozer.column + ORDER_DX[order], w.dozer.row + ORDER_DY[order]);
         Drive d{.from = slideFields(*w.dozer.cell()),
                 .order = static_cast<uint8_t>(order),
                 .oneSquare = false,
                 .frames = step.endFrame - step.startFrame + 1,
-                .arrival = arrival,
-                .to = worker.trial.grid.cells[to]};
+                .arrival = trace.arrival,
+                .to = worker.trial.grid.cells[to],
+                .path = std::move(trace.path)};
         uint64_t hash = st.hash;
+        int done = 0;
         if (r == OrderResult::TAKEN && !step.push &&
             worker.trial.grid.cells[to].cellType == CELL_BULLDOZER &&
-            makeChild(worker, order, &d.to, d.frames, d.arrival, hash)) {
+            d.path.size() == static_cast<size_t>(d.frames) &&
+            makeChild(worker, worker.base, worker.now, order, &d, 0, d.frames, hash, done)) {
             uint32_t lastSecondTick = session.lastSecondTick;
             advanceClocks(worker.base.state, lastSecondTick, step.startFrame, step.endFrame);
             d.oneSquare = playedAlike(worker, r, step, played, step, lastSecondTick, hash);
@@ -969,23 +1289,66 @@ class Search {
         undoChild(worker, st);
         // A drive that did not play out as computed here (it ran into heat that lit a fuse, say)
         // is tried again from the next still board.
-        if (d.oneSquare) worker.drives.push_back(d);
+        if (d.oneSquare) worker.drives.push_back(std::move(d));
+    }
+
+    // Learns a push from its play (in the trial world), as a drive is learnt.
+    void learnPush(Worker& worker, const State& st, Order order, OrderResult r, const Step& step,
+                   const PlayTrace& trace, const PlaySession& session,
+                   const PlaySession& played) const {
+        const World& w = worker.base;
+        const World& t = worker.trial;
+        const int a = cellIndex(w.dozer.column, w.dozer.row);
+        const int b = a + cellIndex(ORDER_DX[order], ORDER_DY[order]);
+        const int c = 2 * b - a;
+        const Push p{.dozerFrom = slideFields(w.grid.cells[a]),
+                     .objectFrom = slideFields(w.grid.cells[b]),
+                     .order = static_cast<uint8_t>(order),
+                     .frames = step.endFrame - step.startFrame + 1,
+                     .objectArrival = trace.watchedArrival,
+                     .dozerArrival = trace.arrival,
+                     .dozerTo = t.grid.cells[b],
+                     .objectTo = t.grid.cells[c]};
+        uint64_t hash = st.hash;
+        bool alike = false;
+        if (r == OrderResult::TAKEN && step.push && p.dozerTo.cellType == CELL_BULLDOZER &&
+            p.objectTo.cellType == w.grid.cells[b].cellType && p.objectArrival > 0 &&
+            p.objectArrival <= p.dozerArrival && makePush(worker, order, p, hash)) {
+            uint32_t lastSecondTick = session.lastSecondTick;
+            advanceClocks(worker.base.state, lastSecondTick, step.startFrame, step.endFrame);
+            alike = playedAlike(worker, r, step, played, step, lastSecondTick, hash);
+        }
+        undoChild(worker, st);
+        if (alike) worker.pushes.push_back(p);
     }
 
     // Keeps the child of an order computed on a still board, unless it has been reached before.
-    // Nothing on a still board can complete the level or lose the bulldozer. False when the
-    // order has to be played after all.
-    bool keepComputed(Worker& worker, const State& st, Step& step, const Drive* drive,
-                      const PlaySession& session, Arena& out) const {
-        const int frames = drive != nullptr ? drive->frames : options_.waitFrames;
+    // Nothing on a still board can complete the level or lose the bulldozer. KEPT when that is
+    // done; else the order is played after all, from the frame returned: 0, its start, or a
+    // frame before which the board was worked out (in the trial world and the resumed session).
+    // PLAYED: a push that has to be played from its start.
+    static constexpr int KEPT = -1;
+    static constexpr int PLAYED = -2;
+    int keepComputed(Worker& worker, const State& st, Step& step, const Drive* drive,
+                     const Push* push, const PlaySession& session, Arena& out) const {
+        const int frames = push != nullptr    ? push->frames
+                           : drive != nullptr ? drive->frames
+                                              : options_.waitFrames;
         step.endFrame = step.startFrame + frames - 1;
         step.completedFrame = step.endFrame;
+        step.push = push != nullptr;
         if (options_.checkShortcuts) worker.trial = worker.base;
         uint64_t hash = st.hash;
-        if (!makeChild(worker, step.order, drive != nullptr ? &drive->to : nullptr, frames,
-                       drive != nullptr ? drive->arrival : frames, hash)) {
+        int done = 0;
+        if (push != nullptr && !makePush(worker, step.order, *push, hash)) {
             undoChild(worker, st);
-            return false;
+            return PLAYED;
+        }
+        if (push == nullptr &&
+            !makeChild(worker, worker.base, worker.now, step.order, drive, 0, frames, hash, done)) {
+            resume(worker, st, step, session, done);
+            undoChild(worker, st);
+            return done;
         }
         World& w = worker.base;
         ++worker.computed;
@@ -997,15 +1360,7 @@ class Search {
         const bool seen = visited_.contains(hash);
         bool goal = false;
         if (coasts && (!seen || options_.checkShortcuts)) {
-            // The session as the order leaves it: its key down.
-            PlaySession after;
-            after.lastSecondTick = lastSecondTick;
-            const uint8_t key = step.order == ORDER_WAIT ? 0 : ORDER_KEYS[step.order];
-            if (key != 0) {
-                after.keys.keys[key] = 1;
-                after.keys.prevKeys[key] = 1;
-            }
-            goal = coastOn(worker, w, after, step, key, step.completedFrame);
+            goal = coastComputed(worker, step, lastSecondTick);
         }
         if (options_.checkShortcuts) {
             Step playedStep = step;
@@ -1026,13 +1381,65 @@ class Search {
             // The squares that may differ from the start's: the parent's and the changed ones.
             worker.candidates = worker.touched;
             for (const auto& [i, old] : worker.undo) worker.candidates.push_back(i);
-            std::sort(worker.candidates.begin(), worker.candidates.end());
-            worker.candidates.erase(std::unique(worker.candidates.begin(), worker.candidates.end()),
-                                    worker.candidates.end());
+            sortCandidates(worker.candidates);
             keep(out, hash, w, lastSecondTick, st, step, goal, &worker.candidates);
         }
         undoChild(worker, st);
-        return true;
+        return KEPT;
+    }
+
+    // The world and the session after the first `done` frames of an order worked out on the
+    // base world, as the play of the order's frames would have left them: in the trial world
+    // and worker.resumed.
+    static void resume(Worker& worker, const State& st, const Step& step,
+                       const PlaySession& session, int done) {
+        worker.trial = worker.base;
+        PlaySession& s = worker.resumed;
+        s = session;
+        if (done == 0) return;  // the order's key events come with its first frame
+        advanceClocks(worker.trial.state, s.lastSecondTick, step.startFrame,
+                      step.startFrame + done - 1);
+        if (st.heldKey != 0) {
+            s.keys.keys[st.heldKey] = 0;
+            s.keys.prevKeys[st.heldKey] = 0;
+        }
+        if (step.order != ORDER_WAIT) {
+            s.keys.keys[ORDER_KEYS[step.order]] = 1;
+            s.keys.prevKeys[ORDER_KEYS[step.order]] = 1;
+        }
+    }
+
+    // The coast after an order computed on a still board (its child in the base world): on the
+    // board as the order left it the beam takes the path it took in the order's last frame, so
+    // the coast's frames are worked out from what the order heated, on the base world itself,
+    // until one has to be played; from that one on the coast goes on as after a played order.
+    // The base world is put back as the order left it. True when the level completes, with the
+    // frame in step.completedFrame.
+    bool coastComputed(Worker& worker, Step& step, uint32_t lastSecondTick) const {
+        Stillness& later = worker.later;
+        later.changing.clear();
+        for (const Heat& k : worker.heats) later.changing.push_back({k.index, k.after});
+        later.dozerLooks = worker.dozerLooksAfter;
+        later.exploding = worker.now.exploding;
+        std::vector<std::pair<uint16_t, Cell>>& undo = worker.coastUndo;
+        undo.clear();
+        World& w = worker.base;
+        const int n = coastStill(worker, w, later, 1, &undo);
+        bool goal = false;
+        if (n != 0) {
+            worker.coast = w;
+            // The session as the order leaves it: its key down.
+            PlaySession session;
+            session.lastSecondTick = lastSecondTick;
+            const uint8_t key = step.order == ORDER_WAIT ? 0 : ORDER_KEYS[step.order];
+            if (key != 0) {
+                session.keys.keys[key] = 1;
+                session.keys.prevKeys[key] = 1;
+            }
+            goal = coastFrom(worker, session, step, key, n, true, step.completedFrame);
+        }
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) w.grid.cells[it->first] = it->second;
+        return goal;
     }
 
     // quiet() of a computed child (in the base world), from what can have changed on a still
@@ -1061,30 +1468,43 @@ class Search {
     // completes the level, with the frame it does. While the board is still, its frames are
     // worked out as an order's are (the beam on the path of the board as it stands); a frame in
     // which a fuse burns out, and every frame of a board that is not still, is played.
+    // `quietKnown`: the caller has found the child not quiet already.
     bool coastOn(Worker& worker, const World& child, const PlaySession& after, const Step& step,
-                 uint8_t heldKey, int& completedFrame) const {
-        if (quiet(child)) return false;
-        World& c = worker.coast;
-        c = child;
+                 uint8_t heldKey, int& completedFrame, bool quietKnown = false) const {
+        if (!quietKnown && quietLive(child)) return false;
+        worker.coast = child;
         PlaySession session = after;
+        return coastFrom(worker, session, step, heldKey, 1, false, completedFrame);
+    }
+
+    // The coast's frames from frame n on, in the coast world (as frame n - 1 left it) and
+    // `session`; `play`: frame n is played whatever the board.
+    bool coastFrom(Worker& worker, PlaySession& session, const Step& step, uint8_t heldKey, int n,
+                   bool play, int& completedFrame) const {
+        World& c = worker.coast;
         sim::KeyEvent release[1];
         size_t releases = 0;
         if (heldKey != 0)
             release[releases++] = {.frame = step.endFrame + 1, .code = heldKey, .down = false};
         const std::vector<sim::KeyEvent> keys(release, release + releases);
         size_t next = 0;
-        Stillness& now = worker.later;
-        for (int n = 1; n <= options_.coastFrames; ++n) {
-            if (still(c, now)) {
-                n = coastStill(worker, c, now, n);
-                if (n == 0) return false;  // quiet, or the budget spent
-                // The frames before frame n went by with every key up.
-                if (n > 1 && heldKey != 0) {
-                    session.keys.keys[heldKey] = 0;
-                    session.keys.prevKeys[heldKey] = 0;
-                    next = keys.size();
-                }
+        // The frames before frame n went by with every key up.
+        const auto released = [&] {
+            if (n > 1 && heldKey != 0) {
+                session.keys.keys[heldKey] = 0;
+                session.keys.prevKeys[heldKey] = 0;
+                next = keys.size();
             }
+        };
+        released();
+        Stillness& now = worker.later;
+        for (; n <= options_.coastFrames; ++n) {
+            if (!play && still(c, now)) {
+                n = coastStill(worker, c, now, n, nullptr);
+                if (n == 0) return false;  // quiet, or the budget spent
+                released();
+            }
+            play = false;
             const int frame = step.endFrame + n;
             sim::runFrame(c, session, host_, keys, next, frame);
             if (c.state.dead != 0) return false;
@@ -1092,7 +1512,7 @@ class Search {
                 completedFrame = frame;
                 return true;
             }
-            if (quiet(c)) return false;
+            if (quietLive(c)) return false;
         }
         return false;
     }
@@ -1100,13 +1520,16 @@ class Search {
     // Frames n, n + 1, ... of a coast on a still board, worked out on `c` as long as nothing
     // burns out: the frame that has to be played (c as the frame before left it), or 0 when the
     // world has become quiet first or the coast's frames are spent.
-    int coastStill(Worker& worker, World& c, const Stillness& now, int n) const {
+    // `undo`, if given, gets each changed square's old value first.
+    int coastStill(Worker& worker, World& c, const Stillness& now, int n,
+                   std::vector<std::pair<uint16_t, Cell>>* undo) const {
         const Cell* dozer = c.dozer.cell();
         const int dozerIndex = cellIndex(c.dozer.column, c.dozer.row);
         // A balloon short of its endurance that neither regains nor is heated keeps the world
-        // from being quiet all along.
+        // from being quiet all along. (Balloons never move: only the bulldozer and what it
+        // pushes slide.)
         bool shortForGood = false;
-        for (int i = 0; i < CELL_COUNT; ++i) {
+        for (uint16_t i : balloons_) {
             const Cell& b = c.grid.cells[i];
             if (b.cellType != CELL_BALLOON || b.enduranceMax == 0 || b.endurance >= b.enduranceMax)
                 continue;
@@ -1133,15 +1556,18 @@ class Search {
             frame(*dozer, now.dozerLooks);
             if (burnsOut) return n;
             // Nothing burns out: the frame goes in.
-            for (size_t k = 0; k < now.changing.size(); ++k)
-                c.grid.cells[now.changing[k].index] = next[k];
-            c.grid.cells[dozerIndex] = next.back();
+            const auto change = [&](int i, const Cell& to) {
+                if (undo != nullptr) undo->emplace_back(static_cast<uint16_t>(i), c.grid.cells[i]);
+                c.grid.cells[i] = to;
+            };
+            for (size_t k = 0; k < now.changing.size(); ++k) change(now.changing[k].index, next[k]);
+            change(dozerIndex, next.back());
             bool exploding = false;
             for (uint16_t i : now.exploding) {
-                Cell& e = c.grid.cells[i];
+                const Cell& e = c.grid.cells[i];
                 if (e.cellType != CELL_EXPLOSION) continue;
-                e = blastAfter(worker, e, 1);
-                exploding = exploding || e.cellType == CELL_EXPLOSION;
+                change(i, blastAfter(worker, e, 1));
+                exploding = exploding || c.grid.cells[i].cellType == CELL_EXPLOSION;
             }
             if (!exploding && !burning && !balloonShort) return 0;  // quiet
         }
@@ -1160,19 +1586,44 @@ class Search {
             step.order = order;
             step.startFrame = st.step.endFrame + 1;
             const Drive* drive = nullptr;
+            const Push* push = nullptr;
             const Shortcut shortcut =
-                boardStill ? shortcutFor(worker, order, drive) : Shortcut::PLAYED;
-            if (shortcut == Shortcut::REFUSED && !options_.checkShortcuts && !worker.now.burning)
+                boardStill ? shortcutFor(worker, order, drive, push) : Shortcut::PLAYED;
+            if (shortcut == Shortcut::REFUSED && !options_.checkShortcuts && !worker.now.burnsOut)
                 continue;
-            if (shortcut == Shortcut::COMPUTED && keepComputed(worker, st, step, drive, base, out))
-                continue;
-            worker.trial = worker.base;
+            const int done = shortcut == Shortcut::COMPUTED || shortcut == Shortcut::PUSH_COMPUTED
+                                 ? keepComputed(worker, st, step, drive, push, base, out)
+                                 : PLAYED;
+            if (done == KEPT) continue;
+            const bool computed = done != PLAYED;
             PlaySession session = base;
-            int arrival = 0;
-            const OrderResult r = playOrder(worker.trial, session, host_, order, st.heldKey,
-                                            options_, step, &arrival);
+            PlayTrace trace;
+            const bool learns =
+                shortcut == Shortcut::TO_LEARN || shortcut == Shortcut::PUSH_TO_LEARN;
+            if (shortcut == Shortcut::PUSH_TO_LEARN) {
+                const World& w = worker.base;
+                const int ahead =
+                    cellIndex(w.dozer.column + ORDER_DX[order], w.dozer.row + ORDER_DY[order]);
+                trace.watched = 2 * ahead - cellIndex(w.dozer.column, w.dozer.row);
+                trace.watchedType = w.grid.cells[ahead].cellType;
+            }
+            OrderResult r = OrderResult::REFUSED;
+            if (computed) {
+                r = finishOrder(worker, st, step, drive, done);
+                session = worker.resumed;
+                if (options_.checkShortcuts && !playedOnAlike(worker, st, base, r, step, session)) {
+                    ++worker.faults;
+                }
+            } else {
+                worker.trial = worker.base;
+                r = playOrder(worker.trial, session, host_, order, st.heldKey, options_, step,
+                              learns ? &trace : nullptr);
+            }
             if (shortcut == Shortcut::TO_LEARN) {
-                learn(worker, st, order, r, step, arrival, base, session);
+                learn(worker, st, order, r, step, trace, base, session);
+            }
+            if (shortcut == Shortcut::PUSH_TO_LEARN) {
+                learnPush(worker, st, order, r, step, trace, base, session);
             }
             // An arrow that only turns the bulldozer leaves no child, whether or not it dies.
             if (shortcut == Shortcut::REFUSED &&
@@ -1180,7 +1631,9 @@ class Search {
                 ++worker.faults;
             }
             if (r == OrderResult::REFUSED || r == OrderResult::DEAD) continue;
-            const uint64_t hash = stateHash(worker.trial);
+            // Every order played: the hash of the whole board, as before the shortcuts.
+            const uint64_t hash =
+                options_.shortcuts ? playedHash(worker, st) : stateHash(worker.trial);
             if (r == OrderResult::TAKEN && visited_.contains(hash)) continue;
             int completedFrame = step.endFrame;
             const uint8_t key = order == ORDER_WAIT ? 0 : ORDER_KEYS[order];
@@ -1198,8 +1651,32 @@ class Search {
                                          completedFrame, worker.coast);
             }
             step.completedFrame = completedFrame;
-            keep(out, hash, worker.trial, session.lastSecondTick, st, step, goal, nullptr);
+            keep(out, hash, worker.trial, session.lastSecondTick, st, step, goal,
+                 options_.shortcuts ? &worker.candidates : nullptr);
         }
+    }
+
+    // The hash of an order's play (the trial world) from its state's (the base world's), by the
+    // squares the play changed; worker.candidates gets the squares that may differ from the
+    // start's, in index order: the state's own and the changed ones.
+    uint64_t playedHash(Worker& worker, const State& st) const {
+        const World& t = worker.trial;
+        const World& b = worker.base;
+        uint64_t hash = st.hash + flagsHash(t.state, t.dozer.column, t.dozer.row) -
+                        flagsHash(b.state, b.dozer.column, b.dozer.row);
+        worker.candidates = worker.touched;
+        for (const int i : live_) {
+            if (sameCell(t.grid.cells[i], b.grid.cells[i])) continue;
+            hash += cellHash(i, t.grid.cells[i]) - cellHash(i, b.grid.cells[i]);
+            worker.candidates.push_back(static_cast<uint16_t>(i));
+        }
+        sortCandidates(worker.candidates);
+        return hash;
+    }
+
+    static void sortCandidates(std::vector<uint16_t>& candidates) {
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     }
 
     // Plays every order from every state of the frontier, on all threads. The visited set is only
@@ -1315,6 +1792,8 @@ class Search {
     Arena frontier_;
     HashSet visited_;
     std::vector<int> startKinds_;
+    std::vector<uint16_t> balloons_;  // the start's balloons' squares
+    std::vector<uint16_t> live_;      // the squares anything can change on (findLive)
     std::vector<std::unique_ptr<Worker>> workers_;
     bool drivesComputed_ = false;  // drives onto free floor may be computed
     std::vector<Link> links_;
