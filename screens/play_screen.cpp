@@ -101,17 +101,14 @@ void PlayScreen::drawFloor() {
 }
 
 void PlayScreen::drawWorld(const World& world) {
-    drawDueBackdrop();
     ::drawWorld(world.grid);
 }
 
 void PlayScreen::drawBeam(const World& world) {
-    drawDueBackdrop();
     ::drawBeam(world.beam);
 }
 
 void PlayScreen::drawOverlay(const World& world) {
-    drawDueBackdrop();
     const GameState& game = world.state;
     glColor4f(HUD_GREEN.r, HUD_GREEN.g, HUD_GREEN.b, HUD_GREEN.a);
     if (game.briefing == 0) {
@@ -123,6 +120,7 @@ void PlayScreen::drawOverlay(const World& world) {
     }
 }
 
+// A frame that drew no floor still gets the backdrop it asked for.
 void PlayScreen::flush() {
     drawDueBackdrop();
     glFlush();
