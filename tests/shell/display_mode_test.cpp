@@ -85,7 +85,7 @@ class DisplayMode : public ::testing::Test {
             }
         }
         ASSERT_NE(display, nullptr) << name;
-        XSetErrorHandler(countXError);
+        countXErrors();
     }
     void TearDown() override {
         if (display) XCloseDisplay(display);

@@ -150,7 +150,7 @@ class DisplayTest : public ::testing::Test {
         if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
             GLIMMER_SKIP_WITHOUT("Xvfb is not installed (scripts/packages/test.txt lists it)");
         }
-        XSetErrorHandler(countXError);
+        countXErrors();
     }
     void TearDown() override { EXPECT_EQ(xErrors, 0); }
 

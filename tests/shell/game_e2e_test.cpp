@@ -459,7 +459,7 @@ TEST_F(GameRun, XdotoolKeyPressesDriveTheRealWindow) {
     }
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    XSetErrorHandler(countXError);
+    countXErrors();
     Launched game = launch(GLIMMERHAUS_BINARY, {"--windowed", "--mute"});
     ASSERT_GT(game.pid, 0);
     const Window w = waitForWindow(display, "OGL", game.pid);

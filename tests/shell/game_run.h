@@ -45,11 +45,24 @@ struct Launched {
     }
 };
 
-// X errors (a window that went away under us) fail the test instead of ending the process.
+// X errors (the game's window gone away under us) fail the test instead of ending the process.
 inline int xErrors = 0;
 inline int countXError(Display*, XErrorEvent*) {
     ++xErrors;
     return 0;
+}
+
+// Each test counts its own X errors from nought.
+inline void countXErrors() {
+    xErrors = 0;
+    XSetErrorHandler(countXError);
+}
+
+// While the window tree is walked, windows of other programs (a game of an earlier test whose
+// connection the server has not closed yet, say) may go between listing them and asking for
+// their name: that BadWindow is theirs, not the game's, and is not counted.
+inline int countXErrorOutsideTheWalk(Display* d, XErrorEvent* e) {
+    return e->error_code == BadWindow ? 0 : countXError(d, e);
 }
 
 inline bool titled(Display* d, Window w, const char* title) {
@@ -85,9 +98,19 @@ inline Window findWindow(Display* d, Window root, const char* title, pid_t pid) 
     return found;
 }
 
+// The walk's requests all wait for their replies, so their errors have come in before the
+// test's own handler is put back.
+inline Window findWindowAmongOthers(Display* d, const char* title, pid_t pid) {
+    XErrorHandler before = XSetErrorHandler(countXErrorOutsideTheWalk);
+    const Window w = findWindow(d, DefaultRootWindow(d), title, pid);
+    XSync(d, False);
+    XSetErrorHandler(before);
+    return w;
+}
+
 inline Window waitForWindow(Display* d, const char* title, pid_t pid) {
     for (int i = 0; i < 200; ++i) {
-        Window w = findWindow(d, DefaultRootWindow(d), title, pid);
+        Window w = findWindowAmongOthers(d, title, pid);
         XWindowAttributes a;
         if (w && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -33,7 +33,7 @@ class SmokeTest : public ::testing::Test {
     void SetUp() override {
         display = XOpenDisplay(nullptr);
         if (!display) GLIMMER_SKIP_WITHOUT("no X display (the test command runs these under Xvfb)");
-        XSetErrorHandler(countXError);
+        countXErrors();
     }
     void TearDown() override {
         if (display) XCloseDisplay(display);
@@ -191,7 +191,7 @@ class FullScreenSmokeTest : public ::testing::Test {
     void SetUp() override {
         if (!screen.display()) GLIMMER_SKIP_WITHOUT("Xvfb could not be started");
         display = screen.display();
-        XSetErrorHandler(countXError);
+        countXErrors();
         setenv("DISPLAY", screen.name().c_str(), 1);
     }
     PrivateScreen screen{640, 480};
