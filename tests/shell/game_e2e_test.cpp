@@ -432,21 +432,25 @@ TEST_F(GameRun, TheSoftwareRendererGetsTheFillingThreadsThePictureSizeCalls) {
         SCOPED_TRACE(c.args.size() == 1 ? "full screen" : c.env[0]);
         Display* display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
+        countXErrors();
         Launched game = launch(GLIMMERHAUS_BINARY, c.args, c.env);
         ASSERT_GT(game.pid, 0);
         const Window w = waitForWindow(display, "OGL", game.pid);
         XCloseDisplay(display);
+        EXPECT_EQ(xErrors, 0);
         ASSERT_NE(w, 0u) << "no window titled OGL appeared";
         // The rendering context, and with it the renderer's threads, comes with the window.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         int filling = 0;
         const std::string tasks = "/proc/" + std::to_string(game.pid) + "/task";
-        for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::error_code gone;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, gone)) {
             std::ifstream comm(task.path() / "comm");
             std::string name;
             std::getline(comm, name);
             filling += name.rfind("llvmpipe", 0) == 0 ? 1 : 0;
         }
+        EXPECT_FALSE(gone) << "the game's threads could not be listed: " << gone.message();
         EXPECT_EQ(filling, c.threads);
     }
 }
