@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the built game in a real window: process start to the first shown frame, processor
 # use per second at the idle main menu and in play, private memory in play (with its proportional
-# set size and its largest mappings), and the --stats figures of a level played for 20 seconds. Runs in the X server of DISPLAY, or under xvfb-run
-# when none is set. Usage: bash scripts/measure.sh [BUILD_FOLDER] [LEVEL]
+# set size and its largest mappings), and the --stats figures of a level played for 20 seconds.
+# Runs in the X server of DISPLAY, or under xvfb-run when none is set.
+# Usage: bash scripts/measure.sh [BUILD_FOLDER] [LEVEL]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"

@@ -61,7 +61,7 @@ inline void countXErrors() {
 // While the window tree is walked, windows of other programs (a game of an earlier test whose
 // connection the server has not closed yet, say) may go between listing them and asking for
 // their name: that BadWindow is theirs, not the game's, and is not counted.
-inline int countXErrorOutsideTheWalk(Display* d, XErrorEvent* e) {
+inline int countXErrorButGoneWindows(Display* d, XErrorEvent* e) {
     return e->error_code == BadWindow ? 0 : countXError(d, e);
 }
 
@@ -98,10 +98,10 @@ inline Window findWindow(Display* d, Window root, const char* title, pid_t pid) 
     return found;
 }
 
-// The walk's requests all wait for their replies, so their errors have come in before the
-// test's own handler is put back.
+// The XSync makes sure every error of the walk has come in before the test's own handler is
+// put back.
 inline Window findWindowAmongOthers(Display* d, const char* title, pid_t pid) {
-    XErrorHandler before = XSetErrorHandler(countXErrorOutsideTheWalk);
+    XErrorHandler before = XSetErrorHandler(countXErrorButGoneWindows);
     const Window w = findWindow(d, DefaultRootWindow(d), title, pid);
     XSync(d, False);
     XSetErrorHandler(before);
